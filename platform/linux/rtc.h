@@ -1,0 +1,18 @@
+// The pure parts of the Linux layer, apart from the system calls so that
+// they can be tested without touching the machine's clock.
+#ifndef DATEWARD_LINUX_RTC_H
+#define DATEWARD_LINUX_RTC_H
+
+#include <ctime>
+#include <linux/rtc.h>
+
+// Century, year, month and day of an RTC reading as packed BCD bytes.
+// False when the reading holds no date that BCD can carry.
+bool rtc_to_bcd(const rtc_time &t, unsigned char bcd[4]);
+
+// The instant that has the given calendar date in local time and the same
+// local time of day as now, to the nanosecond. False when there is none.
+bool move_to_date(const timespec &now, unsigned year, unsigned month, unsigned day,
+                  timespec *moved);
+
+#endif
