@@ -1,7 +1,6 @@
-// The pure parts of the Linux layer, apart from the system calls so that
-// they can be tested without touching the machine's clock.
-#ifndef DATEWARD_LINUX_RTC_H
-#define DATEWARD_LINUX_RTC_H
+// Conversions of the Linux layer, apart from its system calls.
+#ifndef DATEWARD_LINUX_CONVERT_H
+#define DATEWARD_LINUX_CONVERT_H
 
 #include <ctime>
 #include <linux/rtc.h>

@@ -1,0 +1,199 @@
+// The program's pieces one at a time: BCD decoding, the date check, the
+// calendar arithmetic, the time text, and the Linux layer's conversions.
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../platform/calendar.h"
+#include "../platform/linux/convert.h"
+#include "../platform/platform.h"
+
+short bcd(short reg);
+
+TEST(Bcd, DecodesBothDigitsAndWeighsNonBcdDigitsAlike)
+{
+    const struct { short in, out; } rows[] = {
+        {0x00, 0}, {0x09, 9}, {0x10, 10}, {0x12, 12}, {0x15, 15},
+        {0x29, 29}, {0x31, 31}, {0x99, 99}, {0x1a, 20}, {0xff, 165},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(bcd(r.in), r.out) << std::hex << r.in;
+}
+
+TEST(DateCheck, KeepsOnlyDatesDosKeeps)
+{
+    const struct { unsigned y, m, d; bool ok; } rows[] = {
+        {2000, 2, 29, true},  {2024, 2, 29, true},   {2096, 2, 29, true},
+        {2001, 2, 29, false}, {2023, 2, 29, false},  {2000, 2, 30, false},
+        {2000, 1, 31, true},  {2000, 4, 30, true},   {2000, 4, 31, false},
+        {2000, 6, 31, false}, {2000, 9, 31, false},  {2000, 11, 31, false},
+        {2000, 12, 31, true}, {1980, 1, 1, true},    {1979, 12, 31, false},
+        {2099, 12, 31, true}, {2100, 1, 1, false},   {1900, 2, 29, false},
+        {2000, 0, 1, false},  {2000, 13, 1, false},  {2000, 1, 0, false},
+        {2000, 165, 165, false},
+    };
+    for (const auto &r : rows)
+        EXPECT_EQ(date_ok(r.y, r.m, r.d), r.ok) << r.y << '-' << r.m << '-' << r.d;
+}
+
+TEST(Calendar, KnownDays)
+{
+    const struct { long y; unsigned m, d; long days; } rows[] = {
+        {1970, 1, 1, 0},       {2000, 1, 1, 10957},   {1980, 1, 1, 3652},
+        {2038, 1, 19, 24855},  {2099, 12, 31, 47481}, {1900, 3, 1, -25508},
+        {1901, 1, 1, -25202},  {2000, 2, 29, 11016},  {2000, 3, 1, 11017},
+    };
+    for (const auto &r : rows) {
+        EXPECT_EQ(days_from_civil(r.y, r.m, r.d), r.days) << r.y << '-' << r.m << '-' << r.d;
+        long y;
+        unsigned m, d;
+        civil_from_days(r.days, &y, &m, &d);
+        EXPECT_EQ(y, r.y);
+        EXPECT_EQ(m, r.m);
+        EXPECT_EQ(d, r.d);
+    }
+}
+
+// Every day of the range, against the C library's own calendar.
+TEST(Calendar, AgreesWithTheCLibraryFromMarch1900ToFebruary2100)
+{
+    const long first = -25508, last = 47481 + 31 + 28; // 2100-02-28
+    for (long days = first; days <= last; ++days) {
+        std::time_t t = std::time_t(days) * 86400;
+        std::tm g{};
+        ASSERT_TRUE(gmtime_r(&t, &g));
+        long y;
+        unsigned m, d;
+        civil_from_days(days, &y, &m, &d);
+        ASSERT_EQ(y, g.tm_year + 1900) << days;
+        ASSERT_EQ(m, unsigned(g.tm_mon + 1)) << days;
+        ASSERT_EQ(d, unsigned(g.tm_mday)) << days;
+        ASSERT_EQ(days_from_civil(g.tm_year + 1900, g.tm_mon + 1, g.tm_mday), days);
+    }
+}
+
+static std::tm make_tm(int y, int mon, int d, int h, int min, int s, int wday)
+{
+    std::tm t{};
+    t.tm_year = y - 1900;
+    t.tm_mon = mon - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = min;
+    t.tm_sec = s;
+    t.tm_wday = wday;
+    return t;
+}
+
+TEST(TimeText, FixedFormWithTheDayZeroFilled)
+{
+    const struct { std::tm t; const char *text; } rows[] = {
+        {make_tm(2000, 1, 1, 0, 0, 5, 6), "Sat Jan 01 00:00:05 2000\n"},
+        {make_tm(1999, 12, 31, 23, 59, 58, 5), "Fri Dec 31 23:59:58 1999\n"},
+        {make_tm(1901, 1, 1, 8, 0, 0, 2), "Tue Jan 01 08:00:00 1901\n"},
+        {make_tm(2040, 6, 15, 12, 34, 56, 5), "Fri Jun 15 12:34:56 2040\n"},
+        {make_tm(2026, 10, 9, 9, 9, 9, 0), "Sun Oct 09 09:09:09 2026\n"},
+        {make_tm(12345, 7, 20, 1, 2, 3, 1), "Mon Jul 20 01:02:03 12345\n"},
+    };
+    for (const auto &r : rows)
+        EXPECT_STREQ(time_text(&r.t), r.text);
+}
+
+TEST(RtcToBcd, PacksEachFieldAsTwoDigits)
+{
+    const struct { int year, mon, mday; unsigned char bcd[4]; } rows[] = {
+        {2026, 12, 21, {0x20, 0x26, 0x12, 0x21}},
+        {1900, 1, 1, {0x19, 0x00, 0x01, 0x01}},
+        {1999, 12, 31, {0x19, 0x99, 0x12, 0x31}},
+        {2000, 2, 29, {0x20, 0x00, 0x02, 0x29}},
+        {2105, 9, 9, {0x21, 0x05, 0x09, 0x09}},
+    };
+    for (const auto &r : rows) {
+        rtc_time t{};
+        t.tm_year = r.year - 1900;
+        t.tm_mon = r.mon - 1;
+        t.tm_mday = r.mday;
+        unsigned char b[4] = {};
+        ASSERT_TRUE(rtc_to_bcd(t, b)) << r.year;
+        EXPECT_EQ(0, std::memcmp(b, r.bcd, 4)) << r.year << '-' << r.mon << '-' << r.mday;
+    }
+}
+
+TEST(RtcToBcd, RefusesReadingsThatHoldNoDate)
+{
+    const struct { int tm_year, tm_mon, tm_mday; } rows[] = {
+        {100, 12, 1}, {100, -1, 1}, {100, 0, 0}, {100, 0, 32}, {-1901, 0, 1}, {8100, 0, 1},
+    };
+    for (const auto &r : rows) {
+        rtc_time t{};
+        t.tm_year = r.tm_year;
+        t.tm_mon = r.tm_mon;
+        t.tm_mday = r.tm_mday;
+        unsigned char b[4];
+        EXPECT_FALSE(rtc_to_bcd(t, b)) << r.tm_year << ' ' << r.tm_mon << ' ' << r.tm_mday;
+    }
+}
+
+// Central European time, with summer time from the last Sunday of March
+// (2026-03-29) to the last Sunday of October (2026-10-25).
+class MoveToDate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *tz = std::getenv("TZ");
+        had_tz = tz != nullptr;
+        if (had_tz)
+            saved_tz = tz;
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+    }
+    void TearDown() override
+    {
+        if (had_tz)
+            setenv("TZ", saved_tz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    bool had_tz = false;
+    std::string saved_tz;
+};
+
+static timespec utc(int y, int mon, int d, int h, int min, int s, long ns)
+{
+    std::tm t = make_tm(y, mon, d, h, min, s, 0);
+    return timespec{timegm(&t), ns};
+}
+
+TEST_F(MoveToDate, KeepsTheLocalTimeOfDayAcrossSummerTime)
+{
+    const struct {
+        timespec now;
+        unsigned y, m, d;
+        timespec moved;
+    } rows[] = {
+        // 10:30:15.25 CET in winter to a summer day: 10:30:15.25 CEST
+        {utc(2026, 12, 22, 9, 30, 15, 250000000), 2026, 7, 1, utc(2026, 7, 1, 8, 30, 15, 250000000)},
+        // to the day summer time begins, after the change
+        {utc(2026, 12, 22, 9, 30, 15, 0), 2026, 3, 29, utc(2026, 3, 29, 8, 30, 15, 0)},
+        // to the day before it: still winter time
+        {utc(2026, 12, 22, 9, 30, 15, 0), 2026, 3, 28, utc(2026, 3, 28, 9, 30, 15, 0)},
+        // from summer to the day summer time ends, before the change: 01:15 CEST
+        {utc(2026, 7, 1, 23, 15, 0, 999999999), 2026, 10, 25, utc(2026, 10, 24, 23, 15, 0, 999999999)},
+        // to 1 January 2000, winter time
+        {utc(2026, 7, 1, 6, 0, 5, 1), 2000, 1, 1, utc(2000, 1, 1, 7, 0, 5, 1)},
+        // the same day: nothing moves
+        {utc(2026, 12, 22, 9, 30, 15, 7), 2026, 12, 22, utc(2026, 12, 22, 9, 30, 15, 7)},
+    };
+    for (const auto &r : rows) {
+        timespec moved{};
+        ASSERT_TRUE(move_to_date(r.now, r.y, r.m, r.d, &moved)) << r.y << '-' << r.m << '-' << r.d;
+        EXPECT_EQ(moved.tv_sec, r.moved.tv_sec) << r.y << '-' << r.m << '-' << r.d;
+        EXPECT_EQ(moved.tv_nsec, r.moved.tv_nsec);
+    }
+}
