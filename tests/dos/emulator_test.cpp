@@ -1,0 +1,130 @@
+// DATEWARD.COM itself, in DOSBox, with the emulated real-time clock set
+// through faketime: its output byte for byte (CR LF), its exit status, and
+// the DOS date it leaves behind, read by CHECKDAT.COM.
+
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "../run.h"
+
+static const std::string banner =
+    "DATEWARD ... Fix Y2K bug\r\n"
+    "(C) 2026 the DATEWARD developers. All rights reserved.\r\n"
+    "\r\n"
+    "This utility will check for the Y2K bug and set the system clock accordingly.\r\n";
+
+struct dos_run {
+    std::string out, rc, before, after; // after: "YYYY-MM-DD HH:MM:SS"
+};
+
+static dos_run run_in_dosbox(const std::string &date, const std::string &time,
+                             const std::string &args = "")
+{
+    std::string dir = make_temp_dir();
+    std::vector<std::string> argv = {DOSBOX_SCRIPT, BUILD_DIR, dir, date, time};
+    if (!args.empty()) {
+        argv.push_back("--");
+        argv.push_back(args);
+    }
+    run_result r = run(argv);
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto line = [&](const char *name) {
+        std::string s = read_file(dir + "/" + name);
+        return s.substr(0, s.find('\r'));
+    };
+    dos_run d{read_file(dir + "/OUT.TXT"), line("RC.TXT"), line("BEFORE.TXT"), line("AFTER.TXT")};
+    if (!::testing::Test::HasFailure()) {
+        EXPECT_EQ(0, system(("rm -rf '" + dir + "'").c_str()));
+    }
+    return d;
+}
+
+// Seconds since 1970 of a "YYYY-MM-DD HH:MM:SS" that DOS keeps as local time.
+static std::time_t seconds(const std::string &dos)
+{
+    std::tm t{};
+    if (!strptime(dos.c_str(), "%Y-%m-%d %H:%M:%S", &t))
+        return -1;
+    return timegm(&t);
+}
+
+// The time line for t, as the C library writes it in the C locale.
+static std::string time_line(std::time_t t)
+{
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, "System time is: %a %b %d %H:%M:%S %Y\r\n\r\n", &tm);
+    return text;
+}
+
+TEST(DosProgram, RepairsAClockThatReads1900)
+{
+    const struct { const char *date, *bios, *repair, *after; } rows[] = {
+        {"1900-03-15", "03/15/1900", "15/03/2000", "2000-03-15"},
+        {"1900-01-01", "01/01/1900", "01/01/2000", "2000-01-01"},
+        {"1900-12-31", "12/31/1900", "31/12/2000", "2000-12-31"},
+    };
+    for (const auto &r : rows) {
+        dos_run d = run_in_dosbox(r.date, "08:00:00");
+        EXPECT_EQ(d.out, banner + "The BIOS date is now: " + r.bios +
+                             "\r\nY2K date bug encountered.\r\nSetting system date to :" + r.repair +
+                             "\r\n")
+            << r.date;
+        EXPECT_EQ(d.rc, "0") << r.date;
+        EXPECT_EQ(d.before.substr(0, 10), r.date);
+        EXPECT_EQ(d.after.substr(0, 10), r.after) << r.date;
+    }
+}
+
+// DOSBox's DOS time comes from timer ticks and may differ from the clock it
+// started from by a second, so the time line is compared with every second
+// from just before the DOS time read before the run to just after the one
+// read after it; everything else must match exactly.
+TEST(DosProgram, ShowsTheSystemTimeForAnyOtherYear)
+{
+    const struct { const char *date, *time, *bios; } rows[] = {
+        {"1901-01-01", "08:00:00", "01/01/1901"},
+        {"1999-12-31", "08:00:00", "12/31/1999"},
+        {"2000-01-01", "00:00:05", "01/01/2000"},
+        {"2038-01-19", "03:14:07", "01/19/2038"},
+        {"2040-06-15", "12:00:00", "06/15/2040"},
+    };
+    for (const auto &r : rows) {
+        dos_run d = run_in_dosbox(r.date, r.time);
+        std::string head = banner + "The BIOS date is now: " + r.bios + "\r\n";
+        ASSERT_EQ(d.out.substr(0, head.size()), head) << r.date;
+        std::string line = d.out.substr(head.size());
+        std::time_t from = seconds(d.before), to = seconds(d.after);
+        ASSERT_EQ(d.before.substr(0, 10), r.date);
+        ASSERT_LE(to - from, 10) << d.before << " to " << d.after;
+        bool matched = false;
+        for (std::time_t t = from - 1; t <= to + 1; ++t)
+            matched = matched || line == time_line(t);
+        EXPECT_TRUE(matched) << r.date << ": " << line << " between " << d.before << " and "
+                             << d.after;
+        EXPECT_EQ(d.rc, "0") << r.date;
+        EXPECT_EQ(d.after.substr(0, 10), r.date) << "the date must not change";
+    }
+}
+
+TEST(DosProgram, TheTimeLineShowsMidnightOnNewYear2000)
+{
+    dos_run d = run_in_dosbox("2000-01-01", "00:00:05");
+    ASSERT_EQ(d.before.substr(0, 17), "2000-01-01 00:00:") << d.before;
+    std::string line = d.out.substr(d.out.find("System time is: "));
+    EXPECT_EQ(line.substr(0, 33), "System time is: Sat Jan 01 00:00:") << line;
+    EXPECT_EQ(line.substr(line.size() - 9), " 2000\r\n\r\n") << line;
+}
+
+TEST(DosProgram, IgnoresItsArguments)
+{
+    dos_run plain = run_in_dosbox("1900-03-15", "08:00:00");
+    dos_run given = run_in_dosbox("1900-03-15", "08:00:00", "/X --help 1999-12-31");
+    EXPECT_EQ(given.out, plain.out);
+    EXPECT_EQ(given.rc, "0");
+    EXPECT_EQ(given.after.substr(0, 10), "2000-03-15");
+}
