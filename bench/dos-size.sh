@@ -1,0 +1,19 @@
+#!/bin/sh
+# The size of DATEWARD.COM against its budget of 2,048 bytes, and what each
+# section and the largest functions take.
+# usage: bench/dos-size.sh [BUILD_DIR]
+set -eu
+build=${1:-build}
+com=$build/DATEWARD.COM
+elf=$build/platform/dos/DATEWARD.elf
+
+size=$(wc -c < "$com")
+echo "DATEWARD.COM: $size bytes of 2048 ($((2048 - size)) to spare)"
+echo
+echo "sections (the BSS is not in the file):"
+size -A "$elf" | awk 'NR > 2 && $2 > 0 { printf "  %-8s %5d\n", $1, $2 }'
+echo
+echo "largest symbols:"
+nm --size-sort -S -C "$elf" | tail -12 | while read -r addr len kind name; do
+    printf '  %5d  %s %s\n' "$((0x$len))" "$kind" "$name"
+done

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Instructions that one run of the Linux program executes, beside those of
+# the system's date(1), counted in the same run by valgrind's callgrind
+# (a count, not a time: it does not depend on how busy the machine is).
+# usage: bench/instructions.sh [BUILD_DIR]
+set -eu
+build=${1:-build}
+command -v valgrind >/dev/null || { echo "valgrind is needed: apt-get install valgrind" >&2; exit 1; }
+
+count() {
+    out=$(mktemp)
+    valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1 || true
+    sed -n 's/^summary: //p' "$out"
+    rm -f "$out"
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+
+date_n=$(count date)
+program_n=$(count "$build/dateward")
+printf '%-52s %10s\n' "date" "$date_n"
+printf '%-52s %10s  ratio %s\n' "build/dateward (this machine's clock)" "$program_n" "$(ratio "$program_n" "$date_n")"
+
+# The same program on the stand-in clock, through each of its two branches.
+if [ -x "$build/tests/dateward_fake" ]; then
+    n=$(DATEWARD_FAKE_RTC="19 99 12 31" count "$build/tests/dateward_fake")
+    printf '%-52s %10s  ratio %s\n' "program, clock 1999-12-31 (time line)" "$n" "$(ratio "$n" "$date_n")"
+    n=$(DATEWARD_FAKE_RTC="19 00 03 15" count "$build/tests/dateward_fake")
+    printf '%-52s %10s  ratio %s\n' "program, clock 1900-03-15 (repair)" "$n" "$(ratio "$n" "$date_n")"
+fi
