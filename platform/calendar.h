@@ -2,6 +2,9 @@
 #ifndef DATEWARD_CALENDAR_H
 #define DATEWARD_CALENDAR_H
 
+// C linkage, so that the DOS runtime's assembly can call them.
+extern "C" {
+
 // Is this a date DOS would keep? Years 1980-2099, Gregorian month lengths.
 bool date_ok(unsigned year, unsigned month, unsigned day);
 
@@ -10,5 +13,6 @@ bool date_ok(unsigned year, unsigned month, unsigned day);
 // keeps, and the 1900 and 1901 that an emulator's DOS may start with.
 long days_from_civil(long year, unsigned month, unsigned day);
 void civil_from_days(long days, long *year, unsigned *month, unsigned *day);
+}
 
 #endif

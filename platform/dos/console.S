@@ -1,0 +1,52 @@
+# std::ostream *dos_put_text(std::ostream *os, const char *text)
+# Writes the text to the stream's DOS handle with function 40h, in text
+# mode: each line feed goes out as CR LF. A failed or short write (a full
+# disk) marks the stream bad. Arguments come in EAX and EDX; returns EAX.
+# The stream: a 16-bit handle, then the bad flag.
+
+        .code16
+        .text
+        .globl  dos_put_text
+dos_put_text:
+        pushl   %esi
+        pushl   %ebx
+        movw    %ax, %bx                # BX: the stream
+        movw    %dx, %si                # SI: the text
+1:      movw    %si, %dx                # a piece starts
+2:      lodsb
+        cmpb    $'\n', %al
+        je      3f
+        testb   %al, %al
+        jnz     2b
+        call    piece                   # the last piece, up to the NUL
+        movzwl  %bx, %eax
+        popl    %ebx
+        popl    %esi
+        retl
+3:      call    piece                   # the piece before the line feed
+        pushw   %si
+        movw    $crlf, %dx
+        movw    $crlf + 3, %si
+        call    piece
+        popw    %si
+        jmp     1b
+
+# Writes from DX up to SI - 1 to the stream at BX. Changes AX, CX and DX.
+piece:  movw    %si, %cx
+        decw    %cx
+        subw    %dx, %cx
+        jz      2f                      # a write of 0 bytes would truncate a file
+        pushw   %bx
+        movw    (%bx), %bx
+        movb    $0x40, %ah
+        int     $0x21
+        popw    %bx
+        jc      1f
+        cmpw    %ax, %cx
+        je      2f
+1:      movb    $1, 2(%bx)
+2:      ret
+
+crlf:   .ascii  "\r\n"
+
+        .section .note.GNU-stack, "", @progbits
