@@ -13,6 +13,9 @@ struct _dosdate_t {
     unsigned char dayofweek; // not read when setting the date
 };
 
+// C linkage: the DOS runtime defines these in assembly.
+extern "C" {
+
 // Reads the real-time clock's date as packed BCD bytes. False when the clock
 // could not be read (on a PC: the BIOS set the carry flag).
 bool read_rtc_date(unsigned char *century, unsigned char *year, unsigned char *month,
@@ -26,5 +29,6 @@ unsigned _dos_setdate(const _dosdate_t *date);
 // The time as 24 characters and a line feed, the day zero-filled:
 // "Sat Jan 01 00:00:05 2000\n". Points to a buffer that the next call reuses.
 const char *time_text(const std::tm *t);
+}
 
 #endif

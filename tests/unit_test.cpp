@@ -1,5 +1,5 @@
 // The program's pieces one at a time: BCD decoding, the date check, the
-// calendar arithmetic, the time text, and the Linux layer's conversions.
+// time text, and the Linux layer's conversions.
 
 #include <cstdlib>
 #include <cstring>
@@ -38,42 +38,6 @@ TEST(DateCheck, KeepsOnlyDatesDosKeeps)
     };
     for (const auto &r : rows)
         EXPECT_EQ(date_ok(r.y, r.m, r.d), r.ok) << r.y << '-' << r.m << '-' << r.d;
-}
-
-TEST(Calendar, KnownDays)
-{
-    const struct { long y; unsigned m, d; long days; } rows[] = {
-        {1970, 1, 1, 0},       {2000, 1, 1, 10957},   {1980, 1, 1, 3652},
-        {2038, 1, 19, 24855},  {2099, 12, 31, 47481}, {1900, 3, 1, -25508},
-        {1901, 1, 1, -25202},  {2000, 2, 29, 11016},  {2000, 3, 1, 11017},
-    };
-    for (const auto &r : rows) {
-        EXPECT_EQ(days_from_civil(r.y, r.m, r.d), r.days) << r.y << '-' << r.m << '-' << r.d;
-        long y;
-        unsigned m, d;
-        civil_from_days(r.days, &y, &m, &d);
-        EXPECT_EQ(y, r.y);
-        EXPECT_EQ(m, r.m);
-        EXPECT_EQ(d, r.d);
-    }
-}
-
-// Every day of the range, against the C library's own calendar.
-TEST(Calendar, AgreesWithTheCLibraryFromMarch1900ToFebruary2100)
-{
-    const long first = -25508, last = 47481 + 31 + 28; // 2100-02-28
-    for (long days = first; days <= last; ++days) {
-        std::time_t t = std::time_t(days) * 86400;
-        std::tm g{};
-        ASSERT_TRUE(gmtime_r(&t, &g));
-        long y;
-        unsigned m, d;
-        civil_from_days(days, &y, &m, &d);
-        ASSERT_EQ(y, g.tm_year + 1900) << days;
-        ASSERT_EQ(m, unsigned(g.tm_mon + 1)) << days;
-        ASSERT_EQ(d, unsigned(g.tm_mday)) << days;
-        ASSERT_EQ(days_from_civil(g.tm_year + 1900, g.tm_mon + 1, g.tm_mday), days);
-    }
 }
 
 static std::tm make_tm(int y, int mon, int d, int h, int min, int s, int wday)

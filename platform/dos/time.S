@@ -1,8 +1,7 @@
 # time and localtime from the DOS clock (functions 2Ah and 2Ch). The DOS
 # clock keeps local time, so the count of seconds is of local time and
-# localtime only breaks it down; the calendar is calendar.cpp's. Arguments
-# come in EAX, EDX and ECX, the fourth on the stack; EBX, ESI and EDI are
-# kept.
+# localtime only breaks it down. Arguments come in EAX, EDX and ECX; EBX,
+# ESI, EDI and EBP are kept.
 
         .code16
         .text
@@ -35,10 +34,10 @@ time:
         cmpw    %bx, %dx
         jne     1b
 
-        movzwl  %di, %eax
-        movzbl  %bh, %edx
-        movzbl  %bl, %ecx
-        calll   days_from_civil
+        movw    %di, %ax
+        movb    %bh, %dl
+        movb    %bl, %cl
+        call    days
         movl    $86400, %ecx
         imull   %ecx
         addl    %esi, %eax
@@ -53,7 +52,8 @@ time:
         popl    %ebx
         retl
 
-# std::tm *localtime(const time_t *t)
+# std::tm *localtime(const time_t *t): the count broken down into the one
+# tm that every call reuses. The count must lie in the years 1901 to 2099.
 localtime:
         pushl   %ebx
         pushl   %esi
@@ -88,26 +88,73 @@ localtime:
         divl    %ecx
         movl    %edx, tm + 24           # tm_wday
 
-        pushl   $tm + 12                # tm_mday
-        movl    $tm + 16, %ecx          # tm_mon, 1-12 for now
-        movl    $tm + 20, %edx          # tm_year, the full year for now
+        # From January of a year that is never early, step back a month
+        # at a time to the month that holds the day.
         movl    %edi, %eax
-        calll   civil_from_days
-        popl    %eax
-        movl    tm + 20, %eax
-        xorl    %edx, %edx
-        incw    %dx
-        movl    %edx, %ecx
-        calll   days_from_civil         # 1 January of the year
+        cltd
+        movl    $365, %ecx
+        idivl   %ecx
+        leaw    1971(%eax), %si         # SI: the year
+        movb    $1, %bl                 # BL: the month
+2:      movw    %si, %ax
+        movb    %bl, %dl
+        call    first_of_month
+        cmpl    %edi, %eax
+        jle     3f
+        decb    %bl
+        jnz     2b
+        movb    $12, %bl
+        decw    %si
+        jmp     2b
+3:      negl    %eax
+        leal    1(%edi, %eax), %eax
+        movl    %eax, tm + 12           # tm_mday
+        movb    %bl, tm + 16
+        decl    tm + 16                 # tm_mon
+        movw    %si, %ax
+        movb    $1, %dl
+        call    first_of_month
         subl    %eax, %edi
         movl    %edi, tm + 28           # tm_yday
-        subl    $1900, tm + 20
-        decl    tm + 16
+        subw    $1900, %si
+        movw    %si, tm + 20            # tm_year
         movl    $tm, %eax               # tm_isdst stays 0, as the BSS started
         popl    %edi
         popl    %esi
         popl    %ebx
         retl
+
+# EAX: the days from 1970-01-01 to the date AX year, DL month (1-12), CL
+# day. The years are counted from 1 March 1900, so that each ends with its
+# leap day, and every fourth year is a leap year: right from 1 March 1900
+# to 28 February 2100. The months from March take (153 m + 2) / 5 days
+# before them. Changes ECX and EDX.
+first_of_month:
+        movb    $1, %cl
+days:
+        pushl   %ebx
+        movzbl  %cl, %ebx               # EBX: the day, then the sum
+        subw    $1900, %ax
+        subb    $3, %dl                 # DL: months since March
+        jae     1f
+        addb    $12, %dl                # January and February end the year before
+        decw    %ax
+1:      movzwl  %ax, %ecx               # ECX: years since 1 March 1900
+        movb    $153, %al
+        mulb    %dl
+        addw    $2, %ax
+        xorw    %dx, %dx
+        divw    five
+        addw    %ax, %bx
+        imull   $365, %ecx, %eax
+        addl    %eax, %ebx
+        shrw    $2, %cx
+        addl    %ecx, %ebx
+        leal    -1 - 25508(%ebx), %eax  # 25508 days from 1900-03-01 to 1970-01-01
+        popl    %ebx
+        ret
+
+five:   .word   5
 
         .lcomm  tm, 36
 

@@ -1,0 +1,67 @@
+# The clock and date services on DOS: BIOS interrupt 1Ah and DOS interrupt
+# 21h. Arguments come in EAX, EDX and ECX, the fourth on the stack; EBX,
+# ESI, EDI and EBP are kept.
+
+        .code16
+        .text
+        .globl  read_rtc_date
+        .globl  _dos_setdate
+
+# bool read_rtc_date(unsigned char *century, unsigned char *year,
+#                    unsigned char *month, unsigned char *day)
+# BIOS 1Ah function 04h: CH century, CL year, DH month, DL day, in BCD.
+# Carry means the clock is not running; some BIOSes also fail the call
+# while the clock updates, so it is tried three times. A BIOS may set the
+# carry on failure and leave it alone on success: it is cleared first.
+# A BIOS without the function leaves the registers as they were: month 0.
+# All registers are saved, high halves too: not every BIOS keeps them.
+read_rtc_date:
+        pushal                          # 28(%bp): EAX, 24: ECX, 20: EDX
+        movw    %sp, %bp                # 36(%bp): the fourth argument
+        movw    $3, %si
+1:      xorw    %cx, %cx
+        xorw    %dx, %dx
+        movb    $0x04, %ah
+        clc
+        int     $0x1a
+        jc      2f
+        testb   %dh, %dh
+        jnz     3f
+2:      decw    %si
+        jnz     1b
+        movb    $0, 28(%bp)             # false, as the AL that popal brings back
+        jmp     4f
+3:      movw    28(%bp), %bx
+        movb    %ch, (%bx)
+        movw    20(%bp), %bx
+        movb    %cl, (%bx)
+        movw    24(%bp), %bx
+        movb    %dh, (%bx)
+        movw    36(%bp), %bx
+        movb    %dl, (%bx)
+        movb    $1, 28(%bp)
+4:      popal
+        retl
+
+# unsigned _dos_setdate(const _dosdate_t *date): day, month, 16-bit year.
+# DOS 21h function 2Bh: CX year, DH month, DL day; AL is FFh when DOS
+# refuses the date. Not every DOS refuses an impossible date, so the date
+# is checked first. Returns 0 when the date was set.
+_dos_setdate:
+        pushl   %ebx
+        movw    %ax, %bx
+        movzwl  2(%bx), %eax
+        movzbl  1(%bx), %edx
+        movzbl  (%bx), %ecx
+        calll   date_ok
+        xorb    $1, %al                 # 1 when the date is impossible
+        jnz     1f
+        movw    2(%bx), %cx
+        movw    (%bx), %dx
+        movb    $0x2b, %ah
+        int     $0x21
+1:      movzbl  %al, %eax
+        popl    %ebx
+        retl
+
+        .section .note.GNU-stack, "", @progbits
