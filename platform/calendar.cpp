@@ -7,11 +7,11 @@
 
 bool date_ok(unsigned year, unsigned month, unsigned day)
 {
-    static const unsigned char length[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1980 || year > 2099 || month < 1 || month > 12 || day < 1)
-        return false;
-    // 2000 is a leap year, and no other century year lies in the range
-    return day <= length[month - 1] + (month == 2 && year % 4 == 0 ? 1u : 0u);
+    // month 0 has no days; February loses its 29th outside leap years, and
+    // 2000 is the one century year in the range, a leap year
+    static const unsigned char length[13] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return year >= 1980 && year <= 2099 && month <= 12 && day >= 1 &&
+           day <= length[month] - (month == 2 && year % 4 != 0 ? 1u : 0u);
 }
 
 const char *time_text(const std::tm *t)

@@ -21,10 +21,11 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
     char buffer[80];
     _dosdate_t y2kdate;
 
-    std::cout << "DATEWARD ... Fix Y2K bug" << std::endl;
-    std::cout << "(C) 2026 the DATEWARD developers. All rights reserved." << std::endl;
-    std::cout << std::endl;
-    std::cout << "This utility will check for the Y2K bug and set the system clock accordingly." << std::endl;
+    std::cout << "DATEWARD ... Fix Y2K bug" << std::endl
+              << "(C) 2026 the DATEWARD developers." << std::endl
+              << std::endl
+              << "This utility will check for the Y2K bug and set the system clock accordingly."
+              << std::endl;
 
     if (!read_rtc_date(&w, &x, &y, &z)) {
         std::cerr << "Cannot read the real-time clock." << std::endl;

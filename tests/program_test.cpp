@@ -13,7 +13,7 @@
 
 static const std::string banner =
     "DATEWARD ... Fix Y2K bug\n"
-    "(C) 2026 the DATEWARD developers. All rights reserved.\n"
+    "(C) 2026 the DATEWARD developers.\n"
     "\n"
     "This utility will check for the Y2K bug and set the system clock accordingly.\n";
 

@@ -1,6 +1,7 @@
 # int snprintf(char *buffer, size_t size, const char *format, ...)
-# Plain text, %d and %x with an optional 0 flag and a width, and %%; after
-# a % any other character is written as it stands. Writes at most size - 1
+# Plain text, %d and %x of values that are not negative, each with an
+# optional 0 flag and a width, and %%; after a % any other character is
+# written as it stands. Writes at most size - 1
 # characters and a NUL; returns the length of the whole text. All arguments
 # are on the stack, 4 bytes each: int and unsigned travel alike.
 
@@ -14,7 +15,6 @@
         args    = 32
         limit   = -2                    # below BP: the last place for a character
         fill    = -3                    # '0' or ' '
-        minus   = -4                    # 1 for a negative %d
         width   = -6
         base    = -10                   # 10 or 16, as a 32-bit divisor
 
@@ -62,7 +62,6 @@ done:   movw    %di, %ax
 # After a %: the flag, the width and the conversion character.
 conversion:
         movb    $' ', fill(%bp)
-        movb    $0, minus(%bp)
         lodsb
         cmpb    $'0', %al
         jne     1f
@@ -90,16 +89,9 @@ conversion:
 4:      decw    %si                     # let the main loop see the NUL
         ret
 
-number: movb    %al, %dl
-        movl    (%bx), %eax
+number: movl    (%bx), %eax
         addw    $4, %bx
-        cmpb    $'d', %dl
-        jne     1f
-        testl   %eax, %eax
-        jns     1f
-        negl    %eax
-        incb    minus(%bp)
-1:      xorw    %cx, %cx                # CX: the digits on the stack
+        xorw    %cx, %cx                # CX: the digits on the stack
 2:      xorl    %edx, %edx
         divl    base(%bp)
         addb    $'0', %dl
@@ -111,17 +103,7 @@ number: movb    %al, %dl
         testl   %eax, %eax
         jnz     2b
 
-        cmpb    $0, minus(%bp)
-        je      5f
-        cmpb    $'0', fill(%bp)
-        je      4f
-        pushw   $'-'                    # blank-filled: the sign goes after the blanks
-        incw    %cx
-        jmp     5f
-4:      movb    $'-', %al               # zero-filled: the sign goes before the zeros
-        call    put
-        decw    width(%bp)
-5:      movw    width(%bp), %dx
+        movw    width(%bp), %dx
 6:      cmpw    %cx, %dx
         jle     7f
         movb    fill(%bp), %al

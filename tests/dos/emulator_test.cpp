@@ -12,7 +12,7 @@
 
 static const std::string banner =
     "DATEWARD ... Fix Y2K bug\r\n"
-    "(C) 2026 the DATEWARD developers. All rights reserved.\r\n"
+    "(C) 2026 the DATEWARD developers.\r\n"
     "\r\n"
     "This utility will check for the Y2K bug and set the system clock accordingly.\r\n";
 
