@@ -1,6 +1,6 @@
 # int snprintf(char *buffer, size_t size, const char *format, ...)
 # Plain text, %d and %x of values that are not negative, each with an
-# optional 0 flag and a width, and %%; after a % any other character is
+# optional 0 flag and a width of one digit, and %%; after a % any other character is
 # written as it stands. Writes at most size - 1
 # characters and a NUL; returns the length of the whole text. All arguments
 # are on the stack, 4 bytes each: int and unsigned travel alike.
@@ -67,17 +67,15 @@ conversion:
         jne     1f
         movb    %al, fill(%bp)
         lodsb
-1:      xorw    %cx, %cx
-2:      subb    $'0', %al
+1:      movw    $0, width(%bp)
+        subb    $'0', %al
         cmpb    $9, %al
         ja      3f
-        imulw   $10, %cx, %cx
-        cbw
-        addw    %ax, %cx
+        movb    %al, width(%bp)
         lodsb
-        jmp     2b
-3:      movw    %cx, width(%bp)
-        addb    $'0', %al
+        jmp     2f
+3:      addb    $'0', %al
+2:      testb   %al, %al
         jz      4f                      # the format ends after the %
         movl    $10, base(%bp)
         cmpb    $'d', %al

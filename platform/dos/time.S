@@ -21,14 +21,14 @@ time:
         movw    %dx, %bx
         movb    $0x2c, %ah              # the time: CH hours, CL minutes, DH seconds
         int     $0x21
-        movzbl  %ch, %eax
-        imull   $60, %eax, %eax
-        movzbl  %cl, %ecx
-        addl    %ecx, %eax
-        imull   $60, %eax, %eax
+        movb    $60, %al
+        mulb    %ch
+        addb    %cl, %al
+        adcb    $0, %ah
+        movzwl  %ax, %eax               # EAX: minutes of the day
+        imull   $60, %eax, %esi
         movzbl  %dh, %ecx
-        addl    %ecx, %eax
-        movl    %eax, %esi              # ESI: seconds of the day
+        addl    %ecx, %esi              # ESI: seconds of the day
         movb    $0x2a, %ah              # the date again: midnight may have passed
         int     $0x21
         cmpw    %bx, %dx
@@ -54,6 +54,8 @@ time:
 
 # std::tm *localtime(const time_t *t): the count broken down into the one
 # tm that every call reuses. The count must lie in the years 1901 to 2099.
+# Every field is below 256 but the day of the month, and their high bytes
+# stay 0, as the BSS started: the small ones are stored as bytes.
 localtime:
         pushl   %ebx
         pushl   %esi
@@ -73,20 +75,18 @@ localtime:
         xorl    %edx, %edx
         movl    $3600, %ecx
         divl    %ecx
-        movl    %eax, tm + 8            # tm_hour
+        movb    %al, tm + 8             # tm_hour
         movw    %dx, %ax
         movb    $60, %cl
         divb    %cl
-        movzbl  %al, %edx
-        movl    %edx, tm + 4            # tm_min
-        movzbl  %ah, %edx
-        movl    %edx, tm                # tm_sec
+        movb    %al, tm + 4             # tm_min
+        movb    %ah, tm                 # tm_sec
 
         leal    4 + 7 * 4000(%edi), %eax # 1970-01-01 was a Thursday
         xorl    %edx, %edx
         movl    $7, %ecx
         divl    %ecx
-        movl    %edx, tm + 24           # tm_wday
+        movb    %dl, tm + 24            # tm_wday
 
         # From January of a year that is never early, step back a month
         # at a time to the month that holds the day.
@@ -109,16 +109,11 @@ localtime:
 3:      negl    %eax
         leal    1(%edi, %eax), %eax
         movl    %eax, tm + 12           # tm_mday
-        movb    %bl, tm + 16
-        decl    tm + 16                 # tm_mon
-        movw    %si, %ax
-        movb    $1, %dl
-        call    first_of_month
-        subl    %eax, %edi
-        movl    %edi, tm + 28           # tm_yday
+        decb    %bl
+        movb    %bl, tm + 16            # tm_mon
         subw    $1900, %si
         movw    %si, tm + 20            # tm_year
-        movl    $tm, %eax               # tm_isdst stays 0, as the BSS started
+        movl    $tm, %eax
         popl    %edi
         popl    %esi
         popl    %ebx
@@ -156,6 +151,6 @@ days:
 
 five:   .word   5
 
-        .lcomm  tm, 36
+        .lcomm  tm, 28
 
         .section .note.GNU-stack, "", @progbits
