@@ -24,8 +24,8 @@ const char *time_text(const std::tm *t)
         text[k] = days[3 * t->tm_wday + k];
         text[4 + k] = months[3 * t->tm_mon + k];
     }
-    text[3] = text[7] = ' ';
-    std::snprintf(text + 8, sizeof text - 8, "%02d %02d:%02d:%02d %04d\n", t->tm_mday, t->tm_hour,
+    text[3] = ' ';
+    std::snprintf(text + 7, sizeof text - 7, " %02d %02d:%02d:%02d %04d\n", t->tm_mday, t->tm_hour,
                   t->tm_min, t->tm_sec, t->tm_year + 1900);
     return text;
 }

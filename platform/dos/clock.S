@@ -39,7 +39,7 @@ read_rtc_date:
         movb    %dh, (%bx)
         movw    36(%bp), %bx
         movb    %dl, (%bx)
-        movb    $1, 28(%bp)
+        movb    $1, 28(%bp)             # true
 4:      popal
         retl
 

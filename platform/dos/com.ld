@@ -15,5 +15,6 @@ SECTIONS
         *(.bss .bss.* COMMON)
         __bss_end = .;
     }
+    __bss_size = __bss_end - __bss_start;
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.got*) *(.igot*) }
 }

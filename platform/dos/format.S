@@ -9,109 +9,93 @@
         .text
         .globl  snprintf
 
-        buffer  = 20                    # above BP: the arguments
-        size    = 24
-        format  = 28
-        args    = 32
-        limit   = -2                    # below BP: the last place for a character
-        fill    = -3                    # '0' or ' '
-        width   = -6
-        base    = -10                   # 10 or 16, as a 32-bit divisor
+        result  = 28                    # above BP: the EAX that popal brings back
+        buffer  = 36                    # the arguments
+        size    = 40
+        format  = 44
+        args    = 48
+        base    = -4                    # below BP: 10 or 16, as a 32-bit divisor
+        limit   = -6                    # the last place for a character
 
 snprintf:
-        pushl   %ebp
-        pushl   %esi
-        pushl   %edi
-        pushl   %ebx
+        pushal
         movw    %sp, %bp
-        subw    $10, %sp
+        pushl   $0
         movw    buffer(%bp), %di        # DI: where the next character goes
         movw    %di, %ax
         addw    size(%bp), %ax
         decw    %ax
-        movw    %ax, limit(%bp)
-        movw    format(%bp), %si
+        pushw   %ax
+        movw    format(%bp), %si        # SI: the format
         leaw    args(%bp), %bx          # BX: the next argument
 
 next:   lodsb
-        testb   %al, %al
-        jz      done
         cmpb    $'%', %al
+        jne     plain
+        movw    $' ' << 8, %cx          # CH: the fill, CL: the width
+        lodsb
+        cmpb    $'0', %al
         jne     1f
-        call    conversion
+        movb    %al, %ch
+        lodsb
+1:      movb    %al, %dl
+        subb    $'0', %dl
+        cmpb    $9, %dl
+        ja      2f
+        movb    %dl, %cl
+        lodsb
+2:      movb    $10, base(%bp)
+        cmpb    $'d', %al
+        je      number
+        movb    $16, base(%bp)
+        cmpb    $'x', %al
+        je      number
+plain:  testb   %al, %al                # %% and the rest are written as they stand
+        jz      done
+        call    put
         jmp     next
-1:      call    put
+
+number: movl    (%bx), %eax
+        addw    $4, %bx
+        pushw   %si
+        xorw    %si, %si                # SI: the digits on the stack
+3:      xorl    %edx, %edx
+        divl    base(%bp)
+        addb    $'0', %dl
+        cmpb    $'9', %dl
+        jbe     4f
+        addb    $'a' - '9' - 1, %dl
+4:      pushw   %dx
+        incw    %si
+        testl   %eax, %eax
+        jnz     3b
+        movw    %si, %dx
+5:      cmpb    %dl, %cl                # fill up to the width
+        jbe     6f
+        movb    %ch, %al
+        call    put
+        decb    %cl
+        jmp     5b
+6:      popw    %ax
+        call    put
+        decw    %si
+        jnz     6b
+        popw    %si
         jmp     next
 
 done:   movw    %di, %ax
         subw    buffer(%bp), %ax        # the length of the whole text
+        movzwl  %ax, %eax
+        movl    %eax, result(%bp)
         cmpl    $0, size(%bp)
         je      1f
         cmpw    limit(%bp), %di
         jbe     2f
         movw    limit(%bp), %di
 2:      movb    $0, (%di)
-1:      movzwl  %ax, %eax
-        movw    %bp, %sp
-        popl    %ebx
-        popl    %edi
-        popl    %esi
-        popl    %ebp
+1:      movw    %bp, %sp
+        popal
         retl
-
-# After a %: the flag, the width and the conversion character.
-conversion:
-        movb    $' ', fill(%bp)
-        lodsb
-        cmpb    $'0', %al
-        jne     1f
-        movb    %al, fill(%bp)
-        lodsb
-1:      movw    $0, width(%bp)
-        subb    $'0', %al
-        cmpb    $9, %al
-        ja      3f
-        movb    %al, width(%bp)
-        lodsb
-        jmp     2f
-3:      addb    $'0', %al
-2:      testb   %al, %al
-        jz      4f                      # the format ends after the %
-        movl    $10, base(%bp)
-        cmpb    $'d', %al
-        je      number
-        movb    $16, base(%bp)
-        cmpb    $'x', %al
-        je      number
-        jmp     put
-4:      decw    %si                     # let the main loop see the NUL
-        ret
-
-number: movl    (%bx), %eax
-        addw    $4, %bx
-        xorw    %cx, %cx                # CX: the digits on the stack
-2:      xorl    %edx, %edx
-        divl    base(%bp)
-        addb    $'0', %dl
-        cmpb    $'9', %dl
-        jbe     3f
-        addb    $'a' - '9' - 1, %dl
-3:      pushw   %dx
-        incw    %cx
-        testl   %eax, %eax
-        jnz     2b
-
-        movw    width(%bp), %dx
-6:      cmpw    %cx, %dx
-        jle     7f
-        movb    fill(%bp), %al
-        call    put
-        decw    %dx
-        jmp     6b
-7:      popw    %ax
-        call    put
-        loop    7b
-        ret
 
 # Writes AL where DI points if there is room, and counts it either way.
 put:    cmpw    limit(%bp), %di

@@ -6,35 +6,30 @@
         .globl  _start
 _start:
         # The compiled code is 386 code: test the processor in 8086 code.
-        # The 8086 and 80186 hold FLAGS bits 12-15 set; the 80286 in real
-        # mode holds them clear; only the 80386 and later let both happen.
+        # The 8086 and 80186 push SP as it is after the push, later ones
+        # as it was before. The 80286 in real mode holds FLAGS bits 12-14
+        # clear; the 80386 lets them be set (NT even in virtual 8086 mode).
+        push    %sp
+        pop     %ax
+        cmp     %sp, %ax
+        jne     old_cpu
         pushf
         pop     %dx                     # the flags as they were
         mov     %dx, %ax
-        and     $0x0fff, %ax
-        push    %ax
-        popf
-        pushf
-        pop     %ax
-        and     $0xf000, %ax
-        cmp     $0xf000, %ax
-        je      old_cpu
-        mov     %dx, %ax
-        or      $0xf000, %ax
+        or      $0x70, %ah
         push    %ax
         popf
         pushf
         pop     %ax
         push    %dx
         popf
-        test    $0xf000, %ax
+        test    $0x70, %ah
         jz      old_cpu
 
         movzwl  %sp, %esp               # the code addresses the stack with ESP
         cld
         mov     $__bss_start, %di
-        mov     $__bss_end, %cx
-        sub     %di, %cx
+        mov     $__bss_size, %cx
         xor     %al, %al
         rep stosb
         xor     %eax, %eax              # argc and argv (in EAX and EDX: the

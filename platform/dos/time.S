@@ -106,9 +106,9 @@ localtime:
         movb    $12, %bl
         decw    %si
         jmp     2b
-3:      negl    %eax
-        leal    1(%edi, %eax), %eax
-        movl    %eax, tm + 12           # tm_mday
+3:      subl    %eax, %edi
+        incw    %di
+        movw    %di, tm + 12            # tm_mday
         decb    %bl
         movb    %bl, tm + 16            # tm_mon
         subw    $1900, %si
