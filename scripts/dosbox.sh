@@ -18,12 +18,17 @@ if [ $# -gt 0 ] && [ "$1" = -- ]; then shift; fi
 
 mkdir -p "$dir"
 cp "$build/DATEWARD.COM" "$build/CHECKDAT.COM" "$dir/"
+fake=
+if [ -n "${FAKERTC:-}" ]; then
+    cp "$build/FAKERTC.COM" "$dir/"
+    fake="FAKERTC.COM $FAKERTC"
+fi
 rm -f "$dir/OUT.TXT" "$dir/RC.TXT" "$dir/BEFORE.TXT" "$dir/AFTER.TXT"
 
 # DOSBox opens a redirection even when the IF before it is false, so the
 # exit status is told apart with GOTO. A batch file started from the command
 # line does not come back: it ends with EXIT.
-printf '%s\r\n' '@ECHO OFF' 'CHECKDAT.COM > BEFORE.TXT' "DATEWARD.COM $* > OUT.TXT" \
+printf '%s\r\n' '@ECHO OFF' "$fake" 'CHECKDAT.COM > BEFORE.TXT' "DATEWARD.COM $* > OUT.TXT" \
     'IF ERRORLEVEL 2 GOTO two' 'IF ERRORLEVEL 1 GOTO one' 'ECHO 0> RC.TXT' 'GOTO done' \
     ':one' 'ECHO 1> RC.TXT' 'GOTO done' ':two' 'ECHO 2+> RC.TXT' ':done' \
     'CHECKDAT.COM > AFTER.TXT' 'EXIT' > "$dir/RUN.BAT"

@@ -1,6 +1,7 @@
 // DATEWARD.COM itself, in DOSBox, with the emulated real-time clock set
-// through faketime: its output byte for byte (CR LF), its exit status, and
-// the DOS date it leaves behind, read by CHECKDAT.COM.
+// through faketime, or its BIOS service answered by FAKERTC.COM: the
+// program's output byte for byte (CR LF), its exit status, and the DOS date
+// it leaves behind, read by CHECKDAT.COM.
 
 #include <ctime>
 #include <string>
@@ -21,7 +22,7 @@ struct dos_run {
 };
 
 static dos_run run_in_dosbox(const std::string &date, const std::string &time,
-                             const std::string &args = "")
+                             const std::string &args = "", const std::string &fake_rtc = "")
 {
     std::string dir = make_temp_dir();
     std::vector<std::string> argv = {DOSBOX_SCRIPT, BUILD_DIR, dir, date, time};
@@ -29,7 +30,7 @@ static dos_run run_in_dosbox(const std::string &date, const std::string &time,
         argv.push_back("--");
         argv.push_back(args);
     }
-    run_result r = run(argv);
+    run_result r = run(argv, {fake_rtc.empty() ? "FAKERTC" : "FAKERTC=" + fake_rtc});
     EXPECT_EQ(r.status, 0) << r.err;
     auto line = [&](const char *name) {
         std::string s = read_file(dir + "/" + name);
@@ -134,4 +135,40 @@ TEST(DosProgram, IgnoresItsArguments)
     EXPECT_EQ(given.out, plain.out);
     EXPECT_EQ(given.rc, "0");
     EXPECT_EQ(given.after.substr(0, 10), "2000-03-15");
+}
+
+// Readings that DOSBox's own clock never gives, from FAKERTC.COM, on a DOS
+// date of 1999-12-31: a clock that fails, a month of 0 (a BIOS without the
+// service), dates that DOS must not take, and a clock that fails while it
+// updates and then answers.
+TEST(DosProgram, ClockReadingsThatFailOrCannotBeKept)
+{
+    const struct { const char *fake, *bios, *set, *rc, *after; } rows[] = {
+        {"FAIL", "", "", "1", "1999-12-31"},
+        {"19000315 3", "", "", "1", "1999-12-31"}, // fails three times: believed
+        {"19000015", "", "", "1", "1999-12-31"},
+        {"19000315 2", "03/15/1900", "15/03/2000", "0", "2000-03-15"}, // the third try answers
+        {"19000230", "02/30/1900", "30/02/2000", "1", "1999-12-31"},
+        {"1900FFFF", "ff/ff/1900", "165/165/2000", "1", "1999-12-31"},
+        {"19000229", "02/29/1900", "29/02/2000", "0", "2000-02-29"},
+    };
+    for (const auto &r : rows) {
+        dos_run d = run_in_dosbox("1999-12-31", "08:00:00", "", r.fake);
+        std::string out = banner;
+        if (*r.bios)
+            out += std::string("The BIOS date is now: ") + r.bios +
+                   "\r\nY2K date bug encountered.\r\nSetting system date to :" + r.set + "\r\n";
+        EXPECT_EQ(d.out, out) << r.fake;
+        EXPECT_EQ(d.rc, r.rc) << r.fake;
+        EXPECT_EQ(d.after.substr(0, 10), r.after) << r.fake;
+    }
+}
+
+TEST(DosProgram, ACenturyBelow10IsBlankFilled)
+{
+    dos_run d = run_in_dosbox("1999-12-31", "08:00:00", "", "09990315");
+    std::string head = banner + "The BIOS date is now: 03/15/ 999\r\nSystem time is: Fri Dec 31 08:00:";
+    EXPECT_EQ(d.out.substr(0, head.size()), head);
+    EXPECT_EQ(d.rc, "0");
+    EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
 }
