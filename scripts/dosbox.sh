@@ -15,6 +15,10 @@ date= time=08:00:00
 if [ $# -gt 0 ] && [ "$1" != -- ]; then date=$1; shift; fi
 if [ $# -gt 0 ] && [ "$1" != -- ]; then time=$1; shift; fi
 if [ $# -gt 0 ] && [ "$1" = -- ]; then shift; fi
+if [ -n "$date" ] && ! date -d "$date $time" >/dev/null 2>&1; then
+    echo "Not a date and time: $date $time (give YYYY-MM-DD and optionally HH:MM:SS)" >&2
+    exit 2
+fi
 
 mkdir -p "$dir"
 cp "$build/DATEWARD.COM" "$build/CHECKDAT.COM" "$dir/"
