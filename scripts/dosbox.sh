@@ -15,7 +15,14 @@ date= time=08:00:00
 if [ $# -gt 0 ] && [ "$1" != -- ]; then date=$1; shift; fi
 if [ $# -gt 0 ] && [ "$1" != -- ]; then time=$1; shift; fi
 if [ $# -gt 0 ] && [ "$1" = -- ]; then shift; fi
-if [ -n "$date" ] && ! date -d "$date $time" >/dev/null 2>&1; then
+valid() {
+    case "$date $time" in
+        [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]\ [0-9][0-9]:[0-9][0-9]:[0-9][0-9]) ;;
+        *) return 1 ;;
+    esac
+    date -d "$date $time" >/dev/null 2>&1
+}
+if [ -n "$date" ] && ! valid; then
     echo "Not a date and time: $date $time (give YYYY-MM-DD and optionally HH:MM:SS)" >&2
     exit 2
 fi
