@@ -9,13 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "expected.h"
 #include "run.h"
 
-static const std::string banner =
-    "DATEWARD ... Fix Y2K bug\n"
-    "(C) 2026 the DATEWARD developers.\n"
-    "\n"
-    "This utility will check for the Y2K bug and set the system clock accordingly.\n";
+static const std::string banner_lines = banner("\n");
 
 struct fake_run {
     run_result result;
@@ -37,16 +34,6 @@ static fake_run run_fake(const std::string &rtc, std::vector<std::string> env = 
     return r;
 }
 
-// The time line as the C library writes the time in the C locale.
-static std::string time_line(std::time_t t)
-{
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[64];
-    std::strftime(text, sizeof text, "System time is: %a %b %d %H:%M:%S %Y\n\n", &tm);
-    return text;
-}
-
 TEST(Program, RepairsAClockThatReads1900)
 {
     const struct { const char *rtc, *bios, *repair, *handed; } rows[] = {
@@ -59,7 +46,7 @@ TEST(Program, RepairsAClockThatReads1900)
     };
     for (const auto &r : rows) {
         fake_run f = run_fake(r.rtc);
-        EXPECT_EQ(f.result.out, banner + "The BIOS date is now: " + r.bios +
+        EXPECT_EQ(f.result.out, banner_lines + "The BIOS date is now: " + r.bios +
                                     "\nY2K date bug encountered.\nSetting system date to :" +
                                     r.repair + "\n")
             << r.rtc;
@@ -85,13 +72,10 @@ TEST(Program, ShowsTheSystemTimeForAnyOtherYear)
         fake_run f = run_fake(r.rtc);
         std::time_t after = std::time(nullptr);
 
-        std::string head = banner + "The BIOS date is now: " + r.bios + "\n";
+        std::string head = banner_lines + "The BIOS date is now: " + r.bios + "\n";
         ASSERT_EQ(f.result.out.substr(0, head.size()), head) << r.rtc;
         std::string line = f.result.out.substr(head.size());
-        bool matched = false;
-        for (std::time_t t = before; t <= after; ++t)
-            matched = matched || line == time_line(t);
-        EXPECT_TRUE(matched) << r.rtc << ": " << line;
+        EXPECT_TRUE(time_line_between(line, before, after, "\n")) << r.rtc << ": " << line;
         EXPECT_EQ(f.handed, "") << r.rtc;
         EXPECT_EQ(f.result.status, 0) << r.rtc;
     }
@@ -109,7 +93,7 @@ TEST(Program, IgnoresItsArguments)
 TEST(Program, AClockThatCannotBeReadIsReportedAndLeavesTheDate)
 {
     fake_run f = run_fake("");
-    EXPECT_EQ(f.result.out, banner);
+    EXPECT_EQ(f.result.out, banner_lines);
     EXPECT_EQ(f.result.err, "Cannot read the real-time clock.\n");
     EXPECT_EQ(f.handed, "");
     EXPECT_EQ(f.result.status, 1);
@@ -118,7 +102,7 @@ TEST(Program, AClockThatCannotBeReadIsReportedAndLeavesTheDate)
 TEST(Program, ARefusedDateIsReportedAfterTheRepairLine)
 {
     fake_run f = run_fake("19 00 03 15", {"DATEWARD_FAKE_REFUSE=1"});
-    EXPECT_EQ(f.result.out, banner + "The BIOS date is now: 03/15/1900\nY2K date bug encountered.\n"
+    EXPECT_EQ(f.result.out, banner_lines + "The BIOS date is now: 03/15/1900\nY2K date bug encountered.\n"
                                      "Setting system date to :15/03/2000\n");
     EXPECT_EQ(f.result.err, "Cannot set the system date.\n");
     EXPECT_EQ(f.handed, "15 3 2000\n");
@@ -148,7 +132,7 @@ TEST(LinuxProgram, SaysSoWhenThereIsNoRealTimeClock)
     if (access("/dev/rtc0", F_OK) == 0 || access("/dev/rtc", F_OK) == 0)
         GTEST_SKIP() << "this machine has an RTC device";
     run_result r = run({DATEWARD_LINUX});
-    EXPECT_EQ(r.out, banner);
+    EXPECT_EQ(r.out, banner_lines);
     EXPECT_EQ(r.err, "Cannot read the real-time clock.\n");
     EXPECT_EQ(r.status, 1);
 }

@@ -28,6 +28,7 @@ TEST(DateCheck, KeepsOnlyDatesDosKeeps)
 {
     const struct { unsigned y, m, d; bool ok; } rows[] = {
         {2000, 2, 29, true},  {2024, 2, 29, true},   {2096, 2, 29, true},
+        {1980, 2, 29, true},  {2004, 2, 29, true},   {2002, 2, 29, false},
         {2001, 2, 29, false}, {2023, 2, 29, false},  {2000, 2, 30, false},
         {2000, 1, 31, true},  {2000, 4, 30, true},   {2000, 4, 31, false},
         {2000, 6, 31, false}, {2000, 9, 31, false},  {2000, 11, 31, false},

@@ -9,13 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include "../expected.h"
 #include "../run.h"
 
-static const std::string banner =
-    "DATEWARD ... Fix Y2K bug\r\n"
-    "(C) 2026 the DATEWARD developers.\r\n"
-    "\r\n"
-    "This utility will check for the Y2K bug and set the system clock accordingly.\r\n";
+static const std::string banner_lines = banner("\r\n");
 
 struct dos_run {
     std::string out, rc, before, after; // after: "YYYY-MM-DD HH:MM:SS"
@@ -52,16 +49,6 @@ static std::time_t seconds(const std::string &dos)
     return timegm(&t);
 }
 
-// The time line for t, as the C library writes it in the C locale.
-static std::string time_line(std::time_t t)
-{
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[64];
-    std::strftime(text, sizeof text, "System time is: %a %b %d %H:%M:%S %Y\r\n\r\n", &tm);
-    return text;
-}
-
 TEST(DosProgram, RepairsAClockThatReads1900)
 {
     const struct { const char *date, *bios, *repair, *after; } rows[] = {
@@ -71,7 +58,7 @@ TEST(DosProgram, RepairsAClockThatReads1900)
     };
     for (const auto &r : rows) {
         dos_run d = run_in_dosbox(r.date, "08:00:00");
-        EXPECT_EQ(d.out, banner + "The BIOS date is now: " + r.bios +
+        EXPECT_EQ(d.out, banner_lines + "The BIOS date is now: " + r.bios +
                              "\r\nY2K date bug encountered.\r\nSetting system date to :" + r.repair +
                              "\r\n")
             << r.date;
@@ -103,17 +90,14 @@ TEST(DosProgram, ShowsTheSystemTimeForAnyOtherYear)
     };
     for (const auto &r : rows) {
         dos_run d = run_in_dosbox(r.date, r.time);
-        std::string head = banner + "The BIOS date is now: " + r.bios + "\r\n";
+        std::string head = banner_lines + "The BIOS date is now: " + r.bios + "\r\n";
         ASSERT_EQ(d.out.substr(0, head.size()), head) << r.date;
         std::string line = d.out.substr(head.size());
         std::time_t from = seconds(d.before), to = seconds(d.after);
         ASSERT_EQ(d.before.substr(0, 10), r.date);
         ASSERT_LE(to - from, 10) << d.before << " to " << d.after;
-        bool matched = false;
-        for (std::time_t t = from - 1; t <= to + 1; ++t)
-            matched = matched || line == time_line(t);
-        EXPECT_TRUE(matched) << r.date << ": " << line << " between " << d.before << " and "
-                             << d.after;
+        EXPECT_TRUE(time_line_between(line, from - 1, to + 1, "\r\n"))
+            << r.date << ": " << line << " between " << d.before << " and " << d.after;
         EXPECT_EQ(d.rc, "0") << r.date;
         EXPECT_EQ(d.after.substr(0, 10), r.date) << "the date must not change";
     }
@@ -154,7 +138,7 @@ TEST(DosProgram, ClockReadingsThatFailOrCannotBeKept)
     };
     for (const auto &r : rows) {
         dos_run d = run_in_dosbox("1999-12-31", "08:00:00", "", r.fake);
-        std::string out = banner;
+        std::string out = banner_lines;
         if (*r.bios)
             out += std::string("The BIOS date is now: ") + r.bios +
                    "\r\nY2K date bug encountered.\r\nSetting system date to :" + r.set + "\r\n";
@@ -167,7 +151,7 @@ TEST(DosProgram, ClockReadingsThatFailOrCannotBeKept)
 TEST(DosProgram, ACenturyBelow10IsBlankFilled)
 {
     dos_run d = run_in_dosbox("1999-12-31", "08:00:00", "", "09990315");
-    std::string head = banner + "The BIOS date is now: 03/15/ 999\r\nSystem time is: Fri Dec 31 08:00:";
+    std::string head = banner_lines + "The BIOS date is now: 03/15/ 999\r\nSystem time is: Fri Dec 31 08:00:";
     EXPECT_EQ(d.out.substr(0, head.size()), head);
     EXPECT_EQ(d.rc, "0");
     EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
