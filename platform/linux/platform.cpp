@@ -1,7 +1,6 @@
 // The clock and date services on Linux: the RTC device and the system clock.
 // The hardware clock is only ever read.
 
-#include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -34,10 +33,8 @@ bool read_rtc_date(unsigned char *century, unsigned char *year, unsigned char *m
 
 unsigned _dos_setdate(const _dosdate_t *date)
 {
-    if (!date_ok(date->year, date->month, date->day)) {
-        errno = EINVAL;
+    if (!date_ok(date->year, date->month, date->day))
         return 1;
-    }
     timespec now, moved;
     if (clock_gettime(CLOCK_REALTIME, &now) != 0 ||
         !move_to_date(now, date->year, date->month, date->day, &moved))
