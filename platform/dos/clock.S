@@ -5,7 +5,9 @@
         .code16
         .text
         .globl  read_rtc_date
+        .type   read_rtc_date, @function
         .globl  _dos_setdate
+        .type   _dos_setdate, @function
 
 # bool read_rtc_date(unsigned char *century, unsigned char *year,
 #                    unsigned char *month, unsigned char *day)
@@ -42,6 +44,7 @@ read_rtc_date:
         movb    $1, 28(%bp)             # true
 4:      popal
         retl
+        .size   read_rtc_date, . - read_rtc_date
 
 # unsigned _dos_setdate(const _dosdate_t *date): day, month, 16-bit year.
 # DOS 21h function 2Bh: CX year, DH month, DL day; AL is FFh when DOS
@@ -63,5 +66,6 @@ _dos_setdate:
 1:      movzbl  %al, %eax
         popl    %ebx
         retl
+        .size   _dos_setdate, . - _dos_setdate
 
         .section .note.GNU-stack, "", @progbits

@@ -7,6 +7,7 @@
         .code16
         .text
         .globl  dos_put_text
+        .type   dos_put_text, @function
 dos_put_text:
         pushl   %esi
         pushl   %ebx
@@ -48,5 +49,6 @@ piece:  movw    %si, %cx
 2:      ret
 
 crlf:   .ascii  "\r\n"
+        .size   dos_put_text, . - dos_put_text
 
         .section .note.GNU-stack, "", @progbits

@@ -8,6 +8,7 @@
         .code16
         .text
         .globl  snprintf
+        .type   snprintf, @function
 
         result  = 28                    # above BP: the EAX that popal brings back
         buffer  = 36                    # the arguments
@@ -103,5 +104,6 @@ put:    cmpw    limit(%bp), %di
         movb    %al, (%di)
 1:      incw    %di
         ret
+        .size   snprintf, . - snprintf
 
         .section .note.GNU-stack, "", @progbits

@@ -4,6 +4,7 @@
         .code16
         .section .start, "ax"
         .globl  _start
+        .type   _start, @function
 _start:
         # The compiled code is 386 code: test the processor in 8086 code.
         # The 8086 and 80186 push SP as it is after the push, later ones
@@ -50,4 +51,5 @@ old_cpu:
 old_cpu_text:
         .ascii  "DATEWARD requires an 80386 or later processor.\r\n"
 old_cpu_text_end:
+        .size   _start, . - _start
         .section .note.GNU-stack, "", @progbits

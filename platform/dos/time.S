@@ -6,7 +6,9 @@
         .code16
         .text
         .globl  time
+        .type   time, @function
         .globl  localtime
+        .type   localtime, @function
 
 # time_t time(time_t *t): returns the count in EDX:EAX, and stores it at t
 # unless t is null.
@@ -51,6 +53,7 @@ time:
         popl    %esi
         popl    %ebx
         retl
+        .size   time, . - time
 
 # std::tm *localtime(const time_t *t): the count broken down into the one
 # tm that every call reuses. The count must lie in the years 1901 to 2099.
@@ -150,6 +153,7 @@ days:
         ret
 
 five:   .word   5
+        .size   localtime, . - localtime    # with the day arithmetic
 
         .lcomm  tm, 28
 
