@@ -6,4 +6,4 @@ cd "$(dirname "$0")"
 scripts/setup.sh
 cmake -S . -B build
 cmake --build build -j "$(nproc)"
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)"
