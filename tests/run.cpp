@@ -45,8 +45,13 @@ run_result run(const std::vector<std::string> &argv, const std::vector<std::stri
     std::vector<char *> argp = pointers(args), envp = pointers(vars);
 
     int unread[2] = {-1, -1};
-    if (to.kind == output::broken_pipe && pipe(unread) != 0)
-        return {};
+    if (to.kind == output::broken_pipe) {
+        // The read end is closed before the child exists, so that no
+        // process ever holds it and every write fails at once.
+        if (pipe(unread) != 0)
+            return {};
+        close(unread[0]);
+    }
     run_result r;
     pid_t pid = fork();
     if (pid == 0) {
@@ -57,17 +62,13 @@ run_result run(const std::vector<std::string> &argv, const std::vector<std::stri
         int i = open("/dev/null", O_RDONLY);
         if (o < 0 || e < 0 || i < 0 || dup2(i, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
             _exit(127);
-        if (to.kind == output::broken_pipe) {
-            close(unread[0]);
+        if (to.kind == output::broken_pipe)
             signal(SIGPIPE, SIG_IGN);
-        }
         execvpe(argp[0], argp.data(), envp.data());
         _exit(127);
     }
-    if (to.kind == output::broken_pipe) {
-        close(unread[0]);
+    if (to.kind == output::broken_pipe)
         close(unread[1]);
-    }
     int status;
     if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         r.status = WEXITSTATUS(status);
