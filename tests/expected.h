@@ -9,6 +9,13 @@
 // The four lines every run begins with.
 std::string banner(const std::string &eol);
 
+// The line with the clock's date as the program shows it ("03/15/1900").
+std::string clock_line(const std::string &bios, const std::string &eol);
+
+// The clock line and the two lines of a repair to that date ("15/03/2000").
+std::string repair_lines(const std::string &bios, const std::string &repair,
+                         const std::string &eol);
+
 // Is text the time line and the empty line after it, for one of the seconds
 // from first to last? Each second is written by the C library in the C
 // locale, from t as a count of UTC seconds.

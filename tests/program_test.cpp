@@ -46,10 +46,7 @@ TEST(Program, RepairsAClockThatReads1900)
     };
     for (const auto &r : rows) {
         fake_run f = run_fake(r.rtc);
-        EXPECT_EQ(f.result.out, banner_lines + "The BIOS date is now: " + r.bios +
-                                    "\nY2K date bug encountered.\nSetting system date to :" +
-                                    r.repair + "\n")
-            << r.rtc;
+        EXPECT_EQ(f.result.out, banner_lines + repair_lines(r.bios, r.repair, "\n")) << r.rtc;
         EXPECT_EQ(f.handed, r.handed) << r.rtc;
         EXPECT_EQ(f.result.err, "") << r.rtc;
         EXPECT_EQ(f.result.status, 0) << r.rtc;
@@ -72,7 +69,7 @@ TEST(Program, ShowsTheSystemTimeForAnyOtherYear)
         fake_run f = run_fake(r.rtc);
         std::time_t after = std::time(nullptr);
 
-        std::string head = banner_lines + "The BIOS date is now: " + r.bios + "\n";
+        std::string head = banner_lines + clock_line(r.bios, "\n");
         ASSERT_EQ(f.result.out.substr(0, head.size()), head) << r.rtc;
         std::string line = f.result.out.substr(head.size());
         EXPECT_TRUE(time_line_between(line, before, after, "\n")) << r.rtc << ": " << line;
@@ -102,8 +99,7 @@ TEST(Program, AClockThatCannotBeReadIsReportedAndLeavesTheDate)
 TEST(Program, ARefusedDateIsReportedAfterTheRepairLine)
 {
     fake_run f = run_fake("19 00 03 15", {"DATEWARD_FAKE_REFUSE=1"});
-    EXPECT_EQ(f.result.out, banner_lines + "The BIOS date is now: 03/15/1900\nY2K date bug encountered.\n"
-                                     "Setting system date to :15/03/2000\n");
+    EXPECT_EQ(f.result.out, banner_lines + repair_lines("03/15/1900", "15/03/2000", "\n"));
     EXPECT_EQ(f.result.err, "Cannot set the system date.\n");
     EXPECT_EQ(f.handed, "15 3 2000\n");
     EXPECT_EQ(f.result.status, 1);

@@ -4,8 +4,8 @@
 // it leaves behind, read by CHECKDAT.COM.
 
 #include <ctime>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,8 @@ static dos_run run_in_dosbox(const std::string &date, const std::string &time,
         return s.substr(0, s.find('\r'));
     };
     dos_run d{read_file(dir + "/OUT.TXT"), line("RC.TXT"), line("BEFORE.TXT"), line("AFTER.TXT")};
-    if (!::testing::Test::HasFailure()) {
-        EXPECT_EQ(0, system(("rm -rf '" + dir + "'").c_str()));
-    }
+    if (!::testing::Test::HasFailure()) // kept for a look when something failed
+        std::filesystem::remove_all(dir);
     return d;
 }
 
@@ -58,10 +57,7 @@ TEST(DosProgram, RepairsAClockThatReads1900)
     };
     for (const auto &r : rows) {
         dos_run d = run_in_dosbox(r.date, "08:00:00");
-        EXPECT_EQ(d.out, banner_lines + "The BIOS date is now: " + r.bios +
-                             "\r\nY2K date bug encountered.\r\nSetting system date to :" + r.repair +
-                             "\r\n")
-            << r.date;
+        EXPECT_EQ(d.out, banner_lines + repair_lines(r.bios, r.repair, "\r\n")) << r.date;
         EXPECT_EQ(d.rc, "0") << r.date;
         EXPECT_EQ(d.before.substr(0, 10), r.date);
         EXPECT_EQ(d.after.substr(0, 10), r.after) << r.date;
@@ -90,7 +86,7 @@ TEST(DosProgram, ShowsTheSystemTimeForAnyOtherYear)
     };
     for (const auto &r : rows) {
         dos_run d = run_in_dosbox(r.date, r.time);
-        std::string head = banner_lines + "The BIOS date is now: " + r.bios + "\r\n";
+        std::string head = banner_lines + clock_line(r.bios, "\r\n");
         ASSERT_EQ(d.out.substr(0, head.size()), head) << r.date;
         std::string line = d.out.substr(head.size());
         std::time_t from = seconds(d.before), to = seconds(d.after);
@@ -140,8 +136,7 @@ TEST(DosProgram, ClockReadingsThatFailOrCannotBeKept)
         dos_run d = run_in_dosbox("1999-12-31", "08:00:00", "", r.fake);
         std::string out = banner_lines;
         if (*r.bios)
-            out += std::string("The BIOS date is now: ") + r.bios +
-                   "\r\nY2K date bug encountered.\r\nSetting system date to :" + r.set + "\r\n";
+            out += repair_lines(r.bios, r.set, "\r\n");
         EXPECT_EQ(d.out, out) << r.fake;
         EXPECT_EQ(d.rc, r.rc) << r.fake;
         EXPECT_EQ(d.after.substr(0, 10), r.after) << r.fake;
@@ -151,7 +146,8 @@ TEST(DosProgram, ClockReadingsThatFailOrCannotBeKept)
 TEST(DosProgram, ACenturyBelow10IsBlankFilled)
 {
     dos_run d = run_in_dosbox("1999-12-31", "08:00:00", "", "09990315");
-    std::string head = banner_lines + "The BIOS date is now: 03/15/ 999\r\nSystem time is: Fri Dec 31 08:00:";
+    std::string head =
+        banner_lines + clock_line("03/15/ 999", "\r\n") + "System time is: Fri Dec 31 08:00:";
     EXPECT_EQ(d.out.substr(0, head.size()), head);
     EXPECT_EQ(d.rc, "0");
     EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
