@@ -14,17 +14,15 @@ count() {
     rm -f "$out"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+# row LABEL COUNT: the count and its ratio to date's
+row() { awk -v l="$1" -v n="$2" -v d="$date_n" 'BEGIN { printf "%-52s %10s  ratio %.3f\n", l, n, n / d }'; }
 
 date_n=$(count date)
-program_n=$(count "$build/dateward")
 printf '%-52s %10s\n' "date" "$date_n"
-printf '%-52s %10s  ratio %s\n' "build/dateward (this machine's clock)" "$program_n" "$(ratio "$program_n" "$date_n")"
+row "build/dateward (this machine's clock)" "$(count "$build/dateward")"
 
 # The same program on the stand-in clock, through each of its two branches.
 if [ -x "$build/tests/dateward_fake" ]; then
-    n=$(DATEWARD_FAKE_RTC="19 99 12 31" count "$build/tests/dateward_fake")
-    printf '%-52s %10s  ratio %s\n' "program, clock 1999-12-31 (time line)" "$n" "$(ratio "$n" "$date_n")"
-    n=$(DATEWARD_FAKE_RTC="19 00 03 15" count "$build/tests/dateward_fake")
-    printf '%-52s %10s  ratio %s\n' "program, clock 1900-03-15 (repair)" "$n" "$(ratio "$n" "$date_n")"
+    row "program, clock 1999-12-31 (time line)" "$(DATEWARD_FAKE_RTC="19 99 12 31" count "$build/tests/dateward_fake")"
+    row "program, clock 1900-03-15 (repair)" "$(DATEWARD_FAKE_RTC="19 00 03 15" count "$build/tests/dateward_fake")"
 fi

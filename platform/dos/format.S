@@ -1,9 +1,9 @@
 # int snprintf(char *buffer, size_t size, const char *format, ...)
 # Plain text, %d and %x of values that are not negative, each with an
-# optional 0 flag and a width of one digit, and %%; after a % any other character is
-# written as it stands. Writes at most size - 1
-# characters and a NUL; returns the length of the whole text. All arguments
-# are on the stack, 4 bytes each: int and unsigned travel alike.
+# optional 0 flag and a width of one digit, and %%; after a % any other
+# character is written as it stands. Writes at most size - 1 characters and
+# a NUL; returns the length of the whole text. All arguments are on the
+# stack, 4 bytes each: int and unsigned travel alike.
 
         .code16
         .text

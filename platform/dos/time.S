@@ -56,7 +56,8 @@ time:
         .size   time, . - time
 
 # std::tm *localtime(const time_t *t): the count broken down into the one
-# tm that every call reuses. The count must lie in the years 1901 to 2099.
+# tm that every call reuses. The count must lie from 1 March 1900 to
+# 28 February 2100, as for the day arithmetic below.
 # Every field is below 256 but the day of the month, and their high bytes
 # stay 0, as the BSS started: the small ones are stored as bytes.
 localtime:
