@@ -10,6 +10,7 @@
         .section .start, "ax"
         .globl  _start
 _start:
+        cld
         mov     $0x81, %si              # the command line's text
 1:      lodsb
         cmp     $' ', %al
@@ -21,17 +22,7 @@ _start:
 2:      dec     %si
         mov     $4, %cx                 # four bytes of two hex digits each
         mov     $reading, %di
-3:      call    digit
-        mov     %al, %ah
-        call    digit
-        shl     $1, %ah
-        shl     $1, %ah
-        shl     $1, %ah
-        shl     $1, %ah
-        or      %ah, %al
-        mov     %al, (%di)
-        inc     %di
-        loop    3b
+        call    hex_bytes
 4:      lodsb
         cmp     $' ', %al
         je      4b
@@ -52,14 +43,7 @@ install:
         mov     $(end - _start + 0x100 + 15) / 16, %dx
         int     $0x21
 
-# AL: the value of the hex digit at SI, which moves on.
-digit:  lodsb
-        sub     $'0', %al
-        cmp     $9, %al
-        jbe     1f
-        and     $0xdf, %al              # a-f as A-F
-        sub     $'A' - '0' - 10, %al
-1:      ret
+#include "hexargs.inc"
 
 handler:
         cmp     $0x04, %ah

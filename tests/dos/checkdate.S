@@ -1,0 +1,62 @@
+# CHECKDAT.COM: writes the DOS date and time as "YYYY-MM-DD HH:MM:SS", so
+# that the emulator tests can see what DATEWARD.COM left behind. 8086 code,
+# so that it also runs where DATEWARD.COM refuses the processor.
+
+        .code16
+        .section .start, "ax"
+        .globl  _start
+_start:
+        cld
+        mov     $text, %di
+        mov     $0x2a, %ah              # the date: CX year, DH month, DL day
+        int     $0x21
+        push    %dx
+        mov     %cx, %ax
+        mov     $100, %bl
+        div     %bl                     # AL: the century, AH: the year in it
+        push    %ax
+        call    two
+        pop     %ax
+        mov     %ah, %al
+        call    two
+        pop     %dx
+        mov     $'-', %bl
+        call    pair
+        mov     $0x2c, %ah              # the time: CH hours, CL minutes, DH seconds
+        int     $0x21
+        mov     $' ', %al
+        stosb
+        mov     %ch, %al
+        call    two
+        mov     $':', %bl
+        mov     %dh, %dl                # DL: the seconds
+        mov     %cl, %dh                # DH: the minutes
+        call    pair
+        mov     $0x0a0d, %ax
+        stosw
+        mov     $0x40, %ah              # write to standard output
+        mov     $1, %bx
+        mov     %di, %cx
+        sub     $text, %cx
+        mov     $text, %dx
+        int     $0x21
+        mov     $0x4c00, %ax
+        int     $0x21
+
+# Writes BL, DH as two digits, BL, DL as two digits.
+pair:   mov     %bl, %al
+        stosb
+        mov     %dh, %al
+        call    two
+        mov     %bl, %al
+        stosb
+        mov     %dl, %al
+# Writes AL (0-99) as two digits at DI.
+two:    aam                             # AH: the tens, AL: the units
+        xchg    %al, %ah
+        add     $0x3030, %ax
+        stosw
+        ret
+
+text:
+        .section .note.GNU-stack, "", @progbits
