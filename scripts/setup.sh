@@ -1,23 +1,36 @@
 #!/bin/sh
-# Installs the Debian packages that building and testing DATEWARD need,
-# when they are missing. Needs root (or sudo) only when something is missing.
+# Installs what building and testing DATEWARD need, when it is missing: the
+# Debian packages, Node.js with npm (asked for by command: a Node from
+# elsewhere serves as well), and the project's pinned npm test tools (DOSBox-X)
+# with npm ci into node_modules/. Needs root (or sudo) only when a Debian
+# package is missing.
 set -eu
+cd "$(dirname "$0")/.."
 
-packages="cmake make g++ libgtest-dev dosbox faketime"
+packages="cmake make g++ libgtest-dev dosbox faketime mtools"
 missing=
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
 done
-[ -z "$missing" ] && exit 0
+command -v node >/dev/null 2>&1 || missing="$missing nodejs"
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 
-echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then
-    as_root=
-elif command -v sudo >/dev/null 2>&1; then
-    as_root=sudo
-else
-    echo "Cannot install$missing: run this as root, or install them with apt-get." >&2
-    exit 1
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    if [ "$(id -u)" -eq 0 ]; then
+        as_root=
+    elif command -v sudo >/dev/null 2>&1; then
+        as_root=sudo
+    else
+        echo "Cannot install$missing: run this as root, or install them with apt-get." >&2
+        exit 1
+    fi
+    $as_root apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing
 fi
-$as_root apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing
+
+# npm leaves node_modules/.package-lock.json behind: newer than the
+# project's lock file when what it pins is installed.
+if [ ! node_modules/.package-lock.json -nt package-lock.json ]; then
+    npm ci --no-audit --no-fund
+fi

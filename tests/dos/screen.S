@@ -50,6 +50,8 @@ _start:
         sub     $text, %cx
         mov     $text, %dx
         int     $0x21
+        mov     $0x3e, %ah              # closed here: DOSBox-X now and then
+        int     $0x21                   # crashes closing a file at the exit
         mov     $0x4c00, %ax
         int     $0x21
 

@@ -1,0 +1,63 @@
+// One session of DOSBox-X: boots it on the files of DIR (the programs and
+// RUN.BAT), with the processor given, waits until RUN.BAT has written
+// SCREEN.TXT, and copies every .TXT and .IMG file that DOS has then into
+// DIR/result. Exits 0 when it got that far, and 3 when the emulator ran but
+// RUN.BAT did not finish in 20 seconds (a program that hangs); the emulator
+// crashing takes the whole process down with another status.
+// usage: node dosbox-x-session.js DIR CPU
+"use strict";
+const fs = require("fs");
+const path = require("path");
+
+require("emulators");
+const emulators = globalThis.emulators;
+emulators.pathPrefix = path.dirname(require.resolve("emulators")) + "/";
+
+const [dir, cpu] = process.argv.slice(2);
+const conf = [
+    "[cpu]", "core=normal", `cputype=${cpu}`, "cycles=max",
+    "[mixer]", "nosound=true", "[speaker]", "pcspeaker=false", "[sblaster]", "sbtype=none",
+    "[autoexec]", "mount c .", "c:", "RUN.BAT", "",
+].join("\n");
+
+// The emulator is handed the whole memory block behind a Buffer, which for
+// a small file is the pool that Node shares between them: copies only.
+const files = fs.readdirSync(dir)
+    .filter((name) => fs.statSync(path.join(dir, name)).isFile())
+    .map((name) => ({ path: name, contents: new Uint8Array(fs.readFileSync(path.join(dir, name))) }));
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The root's files by name; reading a name that is not there crashes the
+// emulator, so every read looks here first.
+async function listing(ci) {
+    const names = new Map();
+    for (const node of (await ci.fsTree()).nodes || [])
+        if (node.nodes === null)
+            names.set(node.name, node.size);
+    return names;
+}
+
+async function main() {
+    const ci = await emulators.dosboxXNode([{ dosboxConf: conf, jsdosConf: { version: "8" } }, ...files]);
+    // SCREEN.TXT is written in one piece, its 25 lines at once.
+    for (let waited = 0; ; waited += 100) {
+        if (waited > 20000) {
+            console.error("RUN.BAT did not finish in 20 seconds");
+            process.exit(3);
+        }
+        await sleep(100);
+        if ((await listing(ci)).get("SCREEN.TXT") > 0)
+            break;
+    }
+    fs.mkdirSync(path.join(dir, "result"));
+    for (const name of (await listing(ci)).keys())
+        if (/\.(TXT|IMG)$/.test(name))
+            fs.writeFileSync(path.join(dir, "result", name), await ci.fsReadFile(name));
+    process.exit(0);
+}
+
+main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+});
