@@ -9,6 +9,8 @@
 #   --fakertc R    FAKERTC.COM answers the BIOS clock service with R
 #   --again        DATEWARD.COM runs a second time in the same session
 #   --full-disk    its standard output goes to a floppy disk that is full
+#   --package      DATEWARD.COM is taken out of BUILD_DIR/DATEWARD.ZIP, the
+#                  release, rather than BUILD_DIR/DATEWARD.COM
 #   ARGUMENTS      go to DATEWARD.COM
 #
 # What the session leaves in DIR, as DOS wrote it (CR LF):
@@ -21,23 +23,24 @@
 # by EMULATOR_LOG, when it is set.
 
 session_usage() {
-    echo "usage: ${session_usage:-$0 BUILD_DIR DIR} [DATE [TIME]] [--cpu TYPE] [--fakertc READING] [--again] [--full-disk] [-- ARGUMENTS]" >&2
+    echo "usage: ${session_usage:-$0 BUILD_DIR DIR} [DATE [TIME]] [--cpu TYPE] [--fakertc READING] [--again] [--full-disk] [--package] [-- ARGUMENTS]" >&2
     exit 2
 }
 
-# Sets build, dir, date, time, cpu, fakertc, again, full_disk and args. The
+# Sets build, dir, date, time, cpu, fakertc, again, full_disk, package and args. The
 # date and time may stand before, between or after the options.
 session_args() {
     [ $# -ge 2 ] || session_usage
     build=$1 dir=$2
     shift 2
-    date= time= cpu=auto fakertc= again= full_disk= args=
+    date= time= cpu=auto fakertc= again= full_disk= package= args=
     while [ $# -gt 0 ]; do
         case $1 in
             --cpu) [ $# -ge 2 ] || session_usage; cpu=$2; shift 2 ;;
             --fakertc) [ $# -ge 2 ] || session_usage; fakertc=$2; shift 2 ;;
             --again) again=1; shift ;;
             --full-disk) full_disk=1; shift ;;
+            --package) package=1; shift ;;
             --) shift; args=$*; break ;;
             -*) session_usage ;;
             *)  if [ -z "$date" ]; then date=$1
@@ -78,7 +81,12 @@ run_lines() {
 session_prepare() {
     mkdir -p "$dir"
     rm -f "$dir"/*.TXT "$dir/FULL.IMG"
-    cp "$build/DATEWARD.COM" "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$dir/"
+    cp "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$dir/"
+    if [ -n "$package" ]; then
+        unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/DATEWARD.COM"
+    else
+        cp "$build/DATEWARD.COM" "$dir/"
+    fi
     out=OUT.TXT
     {
         echo '@ECHO OFF'

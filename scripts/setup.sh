@@ -7,7 +7,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="cmake make g++ libgtest-dev dosbox faketime mtools"
+packages="cmake make g++ libgtest-dev dosbox faketime mtools unzip git"
 missing=
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

@@ -40,7 +40,7 @@ static const emulator dosbox_x{"DOSBox-X", "DOSBoxX", DOSBOX_X_SCRIPT, "1998-07-
 
 struct session {
     std::string date, time;           // the clock at the start
-    std::vector<std::string> options; // --cpu, --fakertc, --again, --full-disk
+    std::vector<std::string> options; // --cpu, --fakertc, --again, --full-disk, --package
     std::string args;                 // for DATEWARD.COM
 };
 
@@ -188,6 +188,16 @@ TEST_P(DosProgram, TheTimeLineShowsMidnightOnNewYear2000)
     std::string line = d.out.substr(d.out.find("System time is: "));
     EXPECT_EQ(line.substr(0, 33), "System time is: Sat Jan 01 00:00:") << line;
     EXPECT_EQ(line.substr(line.size() - 9), " 2000\r\n\r\n") << line;
+}
+
+// The program as users get it, out of the release DATEWARD.ZIP.
+TEST_P(DosProgram, ThePackagedProgramRepairsAClockThatReads1900)
+{
+    dos_run d = run_dos(at("1900-03-15", "08:00:00", {"--package"}));
+    EXPECT_EQ(d.out, banner_lines + repair_lines("03/15/1900", "15/03/2000", "\r\n"));
+    EXPECT_EQ(d.rc, "0");
+    EXPECT_EQ(d.errors, "");
+    EXPECT_EQ(d.after.substr(0, 10), "2000-03-15");
 }
 
 TEST_P(DosProgram, IgnoresItsArguments)
