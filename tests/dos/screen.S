@@ -2,8 +2,7 @@
 # shown) to standard output, a line a row with its trailing blanks left out,
 # so that the emulator tests can read what went to standard error. A
 # character outside printable ASCII (the box drawing of a banner) is
-# written as a dot: one emulator's console feed chokes on such bytes.
-# 8086 code.
+# written as a dot, so that the text is plain ASCII. 8086 code.
 
         .code16
         .section .start, "ax"
