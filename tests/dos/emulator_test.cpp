@@ -21,10 +21,9 @@ static const std::string banner_lines = banner("\r\n");
 struct emulator {
     const char *name, *id; // id: the name as the tests' names carry it
     const char *script;
-    // The DOS date when the clock is set to a year DOS refuses (before
-    // 1980): DOSBox's DOS starts on the clock's date whatever it is;
-    // DOSBox-X's keeps the date it boots on.
-    const char *boot_date;
+    // Its DOS refuses a year before 1980 and keeps the date it booted on
+    // (DOSBox-X); DOSBox's DOS starts on the clock's date, whatever it is.
+    bool keeps_boot_date;
     bool old_processors;     // emulates an 8086 and an 80286
     bool dos_sets_the_clock; // a date that DOS takes reaches the real-time clock
     bool cuts_short_on_full; // a write to a full disk is cut short
@@ -35,8 +34,8 @@ void PrintTo(const emulator &e, std::ostream *os)
     *os << e.name;
 }
 
-static const emulator dosbox{"DOSBox", "DOSBox", DOSBOX_SCRIPT, nullptr, false, false, false};
-static const emulator dosbox_x{"DOSBox-X", "DOSBoxX", DOSBOX_X_SCRIPT, "1998-07-24", true, true, true};
+static const emulator dosbox{"DOSBox", "DOSBox", DOSBOX_SCRIPT, false, false, false, false};
+static const emulator dosbox_x{"DOSBox-X", "DOSBoxX", DOSBOX_X_SCRIPT, true, true, true, true};
 
 struct session {
     std::string date, time;           // the clock at the start
@@ -107,11 +106,11 @@ protected:
         return d;
     }
 
-    // The DOS date once the clock is set to date: on DOSBox-X, a date that
-    // its DOS refuses leaves the boot date.
+    // The DOS date once the clock is set to date: on DOSBox-X, the date of
+    // the column x, where its DOS refuses the clock's.
     std::string dos_date(const char *date, const char *x)
     {
-        return GetParam().boot_date && x ? x : date;
+        return GetParam().keeps_boot_date && x ? x : date;
     }
 };
 
@@ -124,8 +123,8 @@ static std::time_t seconds(const std::string &dos)
     return timegm(&t);
 }
 
-// The column x: the DOS date on DOSBox-X where it is not the clock's, since
-// its DOS refuses years before 1980 and keeps the date it booted on.
+// The column x: the DOS date on DOSBox-X where it is not the clock's: the
+// date it boots on.
 static const char *const boot_x = "1998-07-24";
 
 TEST_P(DosProgram, RepairsAClockThatReads1900)
