@@ -34,16 +34,8 @@ _start:
         call    pair
         mov     $0x0a0d, %ax
         stosw
-        mov     $0x40, %ah              # write to standard output
-        mov     $1, %bx
-        mov     %di, %cx
-        sub     $text, %cx
         mov     $text, %dx
-        int     $0x21
-        mov     $0x3e, %ah              # closed here: DOSBox-X now and then
-        int     $0x21                   # crashes closing a file at the exit
-        mov     $0x4c00, %ax
-        int     $0x21
+        jmp     write_out
 
 # Writes BL, DH as two digits, BL, DL as two digits.
 pair:   mov     %bl, %al
@@ -59,6 +51,8 @@ two:    aam                             # AH: the tens, AL: the units
         add     $0x3030, %ax
         stosw
         ret
+
+#include "helpers.inc"
 
 text:
         .section .note.GNU-stack, "", @progbits

@@ -43,7 +43,7 @@ install:
         mov     $(end - _start + 0x100 + 15) / 16, %dx
         int     $0x21
 
-#include "hexargs.inc"
+#include "helpers.inc"
 
 handler:
         cmp     $0x04, %ah

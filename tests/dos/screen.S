@@ -43,16 +43,10 @@ _start:
 
         push    %es
         pop     %ds
-        mov     $0x40, %ah              # write to standard output
-        mov     $1, %bx
-        mov     %di, %cx
-        sub     $text, %cx
         mov     $text, %dx
-        int     $0x21
-        mov     $0x3e, %ah              # closed here: DOSBox-X now and then
-        int     $0x21                   # crashes closing a file at the exit
-        mov     $0x4c00, %ax
-        int     $0x21
+        jmp     write_out
+
+#include "helpers.inc"
 
 text:
         .section .note.GNU-stack, "", @progbits

@@ -72,7 +72,7 @@ binary: mov     %al, %ah
         aad                             # AL = AH * 10 + AL, AH = 0
         ret
 
-#include "hexargs.inc"
+#include "helpers.inc"
 
 clock:  .byte   0, 0, 0, 0, 0, 0, 0     # century, year, month, day, hours, minutes, seconds
 
