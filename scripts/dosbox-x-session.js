@@ -22,8 +22,9 @@ const conf = [
 
 // The emulator is handed the whole memory block behind a Buffer, which for
 // a small file is the pool that Node shares between them: copies only.
+// DOS's own files only (8.3 capitals), not the logs beside them.
 const files = fs.readdirSync(dir)
-    .filter((name) => fs.statSync(path.join(dir, name)).isFile())
+    .filter((name) => /^[A-Z0-9_]{1,8}\.[A-Z0-9]{1,3}$/.test(name))
     .map((name) => ({ path: name, contents: new Uint8Array(fs.readFileSync(path.join(dir, name))) }));
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
