@@ -1,7 +1,7 @@
 #!/bin/sh
 # Sets up what is missing, builds both programs, runs the Linux one, then
 # runs DATEWARD.COM in DOSBox and in DOSBox-X and shows what it printed.
-# usage: ./run.sh [--cpu 8086|286|386] [DATE [TIME]]
+# usage: ./run.sh [--cpu 8086|80186|286|386] [DATE [TIME]]
 #   e.g. ./run.sh 1900-03-15 to watch a repair, ./run.sh --cpu 286 1900-03-15
 #   to watch the refusal of a processor older than the 80386
 set -eu
@@ -39,7 +39,7 @@ show() {
 }
 
 case $cpu in
-    8086|286) printf '\n== DOSBox emulates an 80386 or later only: not run with processor %s ==\n' "$cpu" ;;
+    8086|80186|286) printf '\n== DOSBox emulates an 80386 or later only: not run with processor %s ==\n' "$cpu" ;;
     *) if [ -n "$full_disk" ]; then
            printf '\n== DOSBox writes even to a full disk: not run with --full-disk ==\n'
        else

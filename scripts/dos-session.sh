@@ -5,7 +5,8 @@
 # Arguments: BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 #   DATE, TIME     the emulated real-time clock at the start (YYYY-MM-DD,
 #                  HH:MM:SS; 08:00:00 when only a date is given)
-#   --cpu TYPE     the emulated processor: 8086, 286, 386 or auto (the default)
+#   --cpu TYPE     the emulated processor: 8086, 80186, 286, 386 or auto (the
+#                  default)
 #   --fakertc R    FAKERTC.COM answers the BIOS clock service with R
 #   --again        DATEWARD.COM runs a second time in the same session
 #   --full-disk    its standard output goes to a floppy disk that is full
@@ -52,8 +53,8 @@ session_args() {
     done
     [ -n "$time" ] || time=08:00:00
     case $cpu in
-        8086|286|386|auto) ;;
-        *) echo "Not a processor type: $cpu (give 8086, 286, 386 or auto)" >&2; exit 2 ;;
+        8086|80186|286|386|auto) ;;
+        *) echo "Not a processor type: $cpu (give 8086, 80186, 286, 386 or auto)" >&2; exit 2 ;;
     esac
     if [ -n "$date" ]; then
         case "$date $time" in

@@ -3,13 +3,13 @@
 # what it did (see dos-session.sh for the arguments and the files). DOSBox's
 # real-time clock is the host's: with a DATE, faketime moves the host's
 # clock for DOSBox alone. DOSBox emulates an 80386 or later, and writes even
-# to a full disk, so it takes neither --cpu 8086/286 nor --full-disk.
+# to a full disk, so it takes neither --cpu 8086/80186/286 nor --full-disk.
 # usage: dosbox.sh BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 set -eu
 . "$(dirname "$0")/dos-session.sh"
 session_args "$@"
 case $cpu in
-    8086|286) echo "DOSBox emulates an 80386 or later only, not an $cpu" >&2; exit 2 ;;
+    8086|80186|286) echo "DOSBox emulates an 80386 or later only, not an $cpu" >&2; exit 2 ;;
 esac
 if [ -n "$full_disk" ]; then
     echo "DOSBox does not cut a write to a full disk short: no --full-disk" >&2

@@ -24,7 +24,7 @@ struct emulator {
     // Its DOS refuses a year before 1980 and keeps the date it booted on
     // (DOSBox-X); DOSBox's DOS starts on the clock's date, whatever it is.
     bool keeps_boot_date;
-    bool old_processors;     // emulates an 8086 and an 80286
+    bool old_processors;     // emulates an 8086, an 80186 and an 80286
     bool dos_sets_the_clock; // a date that DOS takes reaches the real-time clock
     bool cuts_short_on_full; // a write to a full disk is cut short
 };
@@ -247,13 +247,14 @@ TEST_P(DosProgram, ACenturyBelow10IsBlankFilled)
     EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
 }
 
-// An 8086 or 80286 gets the message on standard error and exit status 1,
+// An 8086, 80186 or 80286 gets the message on standard error and exit status 1,
 // and the clock reading 1900 is left alone; an 80386 makes the repair.
 TEST_P(DosProgram, RefusesAProcessorOlderThanThe80386)
 {
     const char *refused = "DATEWARD requires an 80386 or later processor.\n";
     const struct { const char *cpu; bool runs; } rows[] = {
         {"8086", false},
+        {"80186", false},
         {"286", false},
         {"386", true},
     };
