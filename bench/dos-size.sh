@@ -1,6 +1,7 @@
 #!/bin/sh
 # The size of DATEWARD.COM against its budget of 2,048 bytes, and what each
-# section and the largest functions take.
+# section and the largest functions take; then the release DATEWARD.ZIP,
+# member by member.
 # usage: bench/dos-size.sh [BUILD_DIR]
 set -eu
 build=${1:-build}
@@ -17,3 +18,11 @@ echo "largest symbols:"
 nm --size-sort -S -C "$elf" | tail -12 | while read -r addr len kind name; do
     printf '  %5d  %s %s\n' "$((0x$len))" "$kind" "$name"
 done
+
+# The release, as a DOS user downloads it.
+zip=$build/DATEWARD.ZIP
+if [ -f "$zip" ]; then
+    echo
+    echo "DATEWARD.ZIP: $(wc -c < "$zip") bytes; its members (size, then stored size):"
+    zipinfo -l "$zip" | awk '$1 ~ /^-/ { printf "  %6d %6d  %s\n", $4, $6, $NF }'
+fi
