@@ -165,7 +165,8 @@ TEST(Package, HoldsTheSourcesAsCommitted)
                                 ? output_of({"git", "-C", SOURCE_DIR, "show", "HEAD:src/dateward.cpp"})
                                 : read_file(SOURCE_DIR "/src/dateward.cpp");
     ASSERT_FALSE(committed.empty());
-    EXPECT_TRUE(member(sources, "src/dateward.cpp") == committed);
+    EXPECT_TRUE(member(sources, "src/dateward.cpp") == committed)
+        << "src/dateward.cpp in SOURCES.ZIP is not the committed one (built before the last commit?)";
     std::vector<std::string> held = names(sources);
     for (const char *f : {"CMakeLists.txt", "LICENSE", "platform/dos/start.S", "tests/package_test.cpp"})
         EXPECT_EQ(std::count(held.begin(), held.end(), f), 1) << f;
