@@ -76,8 +76,8 @@ run_lines() {
         ":one$2" "ECHO 1> $2.TXT" "GOTO done$2" ":two$2" "ECHO 2+> $2.TXT" ":done$2"
 }
 
-# Fills DIR with the programs and RUN.BAT; $1 holds the lines that set the
-# clock, if the emulator needs any. The batch file does not end the session:
+# Fills DIR with the programs and RUN.BAT; $1 is the line that sets the
+# clock, if the emulator needs one. The batch file does not end the session:
 # the emulator script does, once SCREEN.TXT is there.
 session_prepare() {
     mkdir -p "$dir"
@@ -88,25 +88,25 @@ session_prepare() {
     else
         cp "$build/DATEWARD.COM" "$dir/"
     fi
+    [ -z "$fakertc" ] || cp "$build/FAKERTC.COM" "$dir/"
+    [ -z "$full_disk" ] || full_floppy "$dir/FULL.IMG"
+    session_batch "$1" | sed 's/$/\r/' > "$dir/RUN.BAT"
+}
+
+session_batch() {
     out=OUT.TXT
-    {
-        echo '@ECHO OFF'
-        [ -n "$1" ] && echo "$1"
-        if [ -n "$fakertc" ]; then
-            cp "$build/FAKERTC.COM" "$dir/"
-            echo "FAKERTC.COM $fakertc"
-        fi
-        if [ -n "$full_disk" ]; then
-            full_floppy "$dir/FULL.IMG"
-            echo 'IMGMOUNT A FULL.IMG -t floppy'
-            out='A:\OUT.TXT'
-        fi
-        echo 'CHECKDAT.COM > BEFORE.TXT'
-        run_lines "$out" RC
-        [ -n "$again" ] && run_lines OUT2.TXT RC2
-        echo 'CHECKDAT.COM > AFTER.TXT'
-        echo 'SCREEN.COM > SCREEN.TXT'
-    } | sed 's/$/\r/' > "$dir/RUN.BAT"
+    echo '@ECHO OFF'
+    if [ -n "$1" ]; then echo "$1"; fi
+    if [ -n "$fakertc" ]; then echo "FAKERTC.COM $fakertc"; fi
+    if [ -n "$full_disk" ]; then
+        echo 'IMGMOUNT A FULL.IMG -t floppy'
+        out='A:\OUT.TXT'
+    fi
+    echo 'CHECKDAT.COM > BEFORE.TXT'
+    run_lines "$out" RC
+    if [ -n "$again" ]; then run_lines OUT2.TXT RC2; fi
+    echo 'CHECKDAT.COM > AFTER.TXT'
+    echo 'SCREEN.COM > SCREEN.TXT'
 }
 
 # A 360 KB floppy image with no free cluster left, but room in its folder.
