@@ -13,6 +13,10 @@ set -eu
 here=$(dirname "$0")
 . "$here/dos-session.sh"
 session_args "$@"
+if ! command -v node >/dev/null || [ ! -f "$here/../node_modules/emulators/package.json" ]; then
+    echo "DOSBox-X is not installed (Node.js and node_modules/emulators): run scripts/setup.sh" >&2
+    exit 2
+fi
 setclock=
 [ -z "$date" ] || setclock="SETCLOCK.COM $(echo "$date" | tr -d -) $(echo "$time" | tr -d :)"
 session_prepare "$setclock"
