@@ -22,25 +22,20 @@ setclock=
 session_prepare "$setclock"
 cp "$build/SETCLOCK.COM" "$dir/"
 
-tries=0
-while :; do
+tries=0 status=1
+while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt 5 ]; do
     tries=$((tries + 1))
     rm -rf "$dir/result"
     status=0
     timeout 60 node "$here/dosbox-x-session.js" "$dir" "$cpu" > "$dir/dosbox-x.log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] && [ -f "$dir/result/SCREEN.TXT" ] && break
-    if [ "$status" -eq 3 ]; then
-        session_log dosbox-x "$tries"
-        echo "DOS did not finish RUN.BAT in DOSBox-X; its log is $dir/dosbox-x.log" >&2
-        exit 1
-    fi
-    if [ "$tries" -ge 5 ]; then
-        session_log dosbox-x "$tries"
-        echo "DOSBox-X crashed or gave no result $tries times; its last log is $dir/dosbox-x.log" >&2
-        exit 1
-    fi
+    [ "$status" -ne 0 ] || [ -f "$dir/result/SCREEN.TXT" ] || status=1
 done
 session_log dosbox-x "$tries"
+case $status in
+    0) ;;
+    3) echo "DOS did not finish RUN.BAT in DOSBox-X; its log is $dir/dosbox-x.log" >&2; exit 1 ;;
+    *) echo "DOSBox-X crashed or gave no result $tries times; its last log is $dir/dosbox-x.log" >&2; exit 1 ;;
+esac
 mv "$dir"/result/* "$dir/"
 rmdir "$dir/result"
 session_take_output
