@@ -1,15 +1,17 @@
 #!/bin/sh
-# The size of DATEWARD.COM against its budget of 2,048 bytes, and what each
+# The size of DATEWARD.COM against its budget, and what each
 # section and the largest functions take; then the release DATEWARD.ZIP,
 # member by member.
 # usage: bench/dos-size.sh [BUILD_DIR]
 set -eu
 build=${1:-build}
+here=$(dirname "$0")
+budget=$(sed -n 's/^set(DATEWARD_COM_BUDGET \([0-9]*\))$/\1/p' "$here/../platform/dos/CMakeLists.txt")
 com=$build/DATEWARD.COM
 elf=$build/platform/dos/DATEWARD.elf
 
 size=$(wc -c < "$com")
-echo "DATEWARD.COM: $size bytes of 2048 ($((2048 - size)) to spare)"
+echo "DATEWARD.COM: $size bytes of $budget ($((budget - size)) to spare)"
 echo
 echo "sections (the BSS is not in the file):"
 size -A "$elf" | awk 'NR > 2 && $2 > 0 { printf "  %-8s %5d\n", $1, $2 }'

@@ -1,28 +1,37 @@
-# cmake -DSOURCE_DIR=... -DSTAGE=... -DCOM=... -DLSM=... -DNOTES=... -DLICENSE=...
-#       -DDATE=YYYY-MM-DD -DOUT=.../DATEWARD.ZIP -P package.cmake
-# Lays out the FreeDOS package in STAGE and zips it into OUT: text files
-# with CR LF line ends, every name in 8.3 capitals, the sources as committed
-# in a zip of their own (their names do not fit 8.3).
+# cmake -DSOURCE_DIR=... -DSTAGE=... -DCOM=... -DTEXT=... -DZIP=... -DDATE=YYYY-MM-DD
+#       -DOUT=.../DATEWARD.ZIP -P package.cmake
+# Lays out the FreeDOS package in STAGE and zips it into OUT with Info-ZIP:
+# every name in 8.3 capitals, the text files of TEXT (already CR LF), and
+# the sources in a zip of their own (their names do not fit 8.3). Every
+# member carries the date DATE, so that the same files give the same zip.
 
-# Copies a text file with CR LF line ends.
-function(crlf in out)
-  file(READ ${in} text)
-  string(REPLACE "\r\n" "\n" text "${text}")
-  string(REPLACE "\n" "\r\n" text "${text}")
-  file(WRITE ${out} "${text}")
-endfunction()
+cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE}/APPINFO ${STAGE}/BIN ${STAGE}/DOC/DATEWARD ${STAGE}/SOURCE/DATEWARD)
-crlf(${LSM} ${STAGE}/APPINFO/DATEWARD.LSM)
+file(COPY_FILE ${TEXT}/DATEWARD.LSM ${STAGE}/APPINFO/DATEWARD.LSM)
 file(COPY_FILE ${COM} ${STAGE}/BIN/DATEWARD.COM)
-crlf(${NOTES} ${STAGE}/DOC/DATEWARD/DATEWARD.TXT)
-crlf(${LICENSE} ${STAGE}/DOC/DATEWARD/LICENSE.TXT)
+file(COPY_FILE ${TEXT}/DATEWARD.TXT ${STAGE}/DOC/DATEWARD/DATEWARD.TXT)
+file(COPY_FILE ${TEXT}/LICENSE.TXT ${STAGE}/DOC/DATEWARD/LICENSE.TXT)
 
-# The sources: the last commit, when SOURCE_DIR is the top of a git work
-# tree; otherwise (sources unpacked from a package, say) the files as they
-# are, less what building and testing leave behind.
-set(sources ${STAGE}/SOURCE/DATEWARD/SOURCES.ZIP)
+# zip_files(ZIP_FILE DIR NAMES...): the names, relative to DIR, in the order
+# given, each dated DATE.
+function(zip_files out dir)
+  list(TRANSFORM ARGN PREPEND "${dir}/" OUTPUT_VARIABLE paths)
+  execute_process(COMMAND env TZ=UTC touch -d "${DATE} 00:00:00" -- ${paths} RESULT_VARIABLE failed)
+  if(NOT failed)
+    file(REMOVE ${out})
+    execute_process(COMMAND env TZ=UTC ${ZIP} -X -q ${out} -- ${ARGN}
+                    WORKING_DIRECTORY ${dir} RESULT_VARIABLE failed)
+  endif()
+  if(failed)
+    message(FATAL_ERROR "could not zip ${out}")
+  endif()
+endfunction()
+
+# The sources the program was built from: in a git work tree, the tracked
+# files as they stand in it, edits included; elsewhere (sources unpacked
+# from a package, say) every file, less what building and testing leave.
 find_package(Git QUIET)
 set(top "")
 if(GIT_FOUND)
@@ -31,24 +40,32 @@ if(GIT_FOUND)
 endif()
 file(REAL_PATH ${SOURCE_DIR} source_dir)
 if(top AND top STREQUAL source_dir)
-  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} archive --format=zip -o ${sources} HEAD
-                  RESULT_VARIABLE failed)
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} ls-files
+                  OUTPUT_VARIABLE listed RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "git archive could not zip the sources")
+    message(FATAL_ERROR "git could not list the sources")
   endif()
+  string(REPLACE "\n" ";" listed "${listed}")
+  set(files "")
+  foreach(f IN LISTS listed)
+    if(f AND EXISTS ${SOURCE_DIR}/${f}) # a file deleted but not yet committed is not there
+      list(APPEND files ${f})
+    endif()
+  endforeach()
 else()
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
   list(FILTER files EXCLUDE REGEX "^(build[^/]*|node_modules|\\.git)/")
-  execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${sources} --format=zip -- ${files}
-                  WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "could not zip the sources")
-  endif()
 endif()
+list(SORT files)
+set(tree ${STAGE}/sources)
+foreach(f IN LISTS files)
+  get_filename_component(d ${tree}/${f} DIRECTORY)
+  file(MAKE_DIRECTORY ${d})
+  file(COPY_FILE ${SOURCE_DIR}/${f} ${tree}/${f})
+endforeach()
+zip_files(${STAGE}/SOURCE/DATEWARD/SOURCES.ZIP ${tree} ${files})
+file(REMOVE_RECURSE ${tree})
 
-execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT} --format=zip "--mtime=${DATE} 00:00:00"
-                        APPINFO BIN DOC SOURCE
-                WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "could not zip the package")
-endif()
+zip_files(${OUT} ${STAGE} APPINFO/ APPINFO/DATEWARD.LSM BIN/ BIN/DATEWARD.COM DOC/ DOC/DATEWARD/
+          DOC/DATEWARD/DATEWARD.TXT DOC/DATEWARD/LICENSE.TXT SOURCE/ SOURCE/DATEWARD/
+          SOURCE/DATEWARD/SOURCES.ZIP)

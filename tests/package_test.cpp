@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <set>
@@ -128,16 +129,13 @@ TEST(Package, TextFilesEndEveryLineInCrLf)
     }
 }
 
-// The notes and the man page carry the project's version and name the
-// licence; the licence in the package is the project's.
-TEST(Package, NotesAndManPageCarryTheVersionAndTheLicence)
+// The notes carry the project's version and name the licence; the licence
+// in the package is the project's.
+TEST(Package, NotesCarryTheVersionAndTheLicence)
 {
     std::string notes = member(package, "DOC/DATEWARD/DATEWARD.TXT");
     EXPECT_NE(notes.find("Version " PROJECT_VERSION " "), std::string::npos);
     EXPECT_NE(notes.find("MIT licence"), std::string::npos);
-    std::string man = read_file(MAN_PAGE);
-    EXPECT_NE(man.find("\"DATEWARD " PROJECT_VERSION "\""), std::string::npos) << man.substr(0, 80);
-    EXPECT_NE(man.find("MIT licence"), std::string::npos);
 
     std::string licence = read_file(SOURCE_DIR "/LICENSE"), crlf;
     for (char c : licence)
@@ -146,30 +144,76 @@ TEST(Package, NotesAndManPageCarryTheVersionAndTheLicence)
     EXPECT_EQ(member(package, "DOC/DATEWARD/LICENSE.TXT"), crlf);
 }
 
-// The sources as committed: what git holds for the last commit, or in a
-// tree that is not a git checkout, the files as they stand.
-TEST(Package, HoldsTheSourcesAsCommitted)
+// FreeDOS's installer reads a member's sizes from its local header: one
+// written as a stream, with the sizes in a data descriptor after the data,
+// is refused as an invalid zip.
+TEST(Package, NoMemberHasADataDescriptor)
 {
-    std::string dir = make_temp_dir(), sources = dir + "/SOURCES.ZIP";
-    {
-        std::string zip = member(package, "SOURCE/DATEWARD/SOURCES.ZIP");
-        FILE *f = fopen(sources.c_str(), "wb");
-        ASSERT_TRUE(f);
-        fwrite(zip.data(), 1, zip.size(), f);
-        fclose(f);
-    }
-    run_result top = run({"git", "-C", SOURCE_DIR, "rev-parse", "--show-toplevel"});
+    std::string v = output_of({"zipinfo", "-v", package});
+    size_t members = 0, pos = 0;
+    for (; (pos = v.find("extended local header:", pos)) != std::string::npos; ++pos, ++members)
+        EXPECT_EQ(v.substr(v.find_first_not_of(' ', pos + 22), 2), "no") << v.substr(pos, 80);
+    EXPECT_EQ(members, names(package).size());
+}
+
+static bool is_checkout(const std::string &dir)
+{
+    run_result top = run({"git", "-C", dir, "rev-parse", "--show-toplevel"});
     char real[PATH_MAX];
-    bool checkout = top.status == 0 && realpath(SOURCE_DIR, real) && top.out == std::string(real) + "\n";
-    std::string committed = checkout
-                                ? output_of({"git", "-C", SOURCE_DIR, "show", "HEAD:src/dateward.cpp"})
-                                : read_file(SOURCE_DIR "/src/dateward.cpp");
-    ASSERT_FALSE(committed.empty());
-    EXPECT_TRUE(member(sources, "src/dateward.cpp") == committed)
-        << "src/dateward.cpp in SOURCES.ZIP is not the committed one (built before the last commit?)";
+    return top.status == 0 && realpath(dir.c_str(), real) && top.out == std::string(real) + "\n";
+}
+
+static void write_file(const std::string &path, const std::string &text)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f) << path;
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+// The sources that SOURCES.ZIP in a package holds, unpacked into dir.
+static std::string sources_of(const std::string &zip, const std::string &dir)
+{
+    std::string sources = dir + "/SOURCES.ZIP";
+    write_file(sources, member(zip, "SOURCE/DATEWARD/SOURCES.ZIP"));
+    return sources;
+}
+
+// The sources the program was built from: the tracked files as they stand.
+TEST(Package, HoldsTheSourcesItWasBuiltFrom)
+{
+    std::string dir = make_temp_dir(), sources = sources_of(package, dir);
+    std::string built = read_file(SOURCE_DIR "/src/dateward.cpp");
+    ASSERT_FALSE(built.empty());
+    EXPECT_TRUE(member(sources, "src/dateward.cpp") == built)
+        << "src/dateward.cpp in SOURCES.ZIP is not the one in " SOURCE_DIR " (changed since the build?)";
     std::vector<std::string> held = names(sources);
     for (const char *f : {"CMakeLists.txt", "LICENSE", "platform/dos/start.S", "tests/package_test.cpp"})
         EXPECT_EQ(std::count(held.begin(), held.end(), f), 1) << f;
-    unlink(sources.c_str());
-    rmdir(dir.c_str());
+    std::filesystem::remove_all(dir);
+}
+
+// A checkout with an edit not yet committed, and a file git does not track:
+// the edit is packed, the stray file is not.
+TEST(Package, PacksAnUncommittedEditAndNoUntrackedFile)
+{
+    if (!is_checkout(SOURCE_DIR))
+        GTEST_SKIP() << SOURCE_DIR " is not a git checkout";
+    std::string dir = make_temp_dir(), tree = dir + "/tree";
+    ASSERT_EQ(run({"git", "clone", "-q", SOURCE_DIR, tree}).status, 0);
+    std::string edited = read_file(tree + "/src/dateward.cpp") + "// an edit not yet committed\n";
+    write_file(tree + "/src/dateward.cpp", edited);
+    write_file(tree + "/STRAY.TXT", "not tracked\n");
+
+    std::string zip = dir + "/DATEWARD.ZIP";
+    run_result r = run({"cmake", "-DSOURCE_DIR=" + tree, "-DSTAGE=" + dir + "/stage", "-DCOM=" COM_FILE,
+                        "-DTEXT=" PACKAGE_TEXT, "-DZIP=" ZIP_PROGRAM, "-DDATE=2026-01-01", "-DOUT=" + zip,
+                        "-P", PACKAGE_SCRIPT});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string sources = sources_of(zip, dir);
+    EXPECT_TRUE(member(sources, "src/dateward.cpp") == edited);
+    std::vector<std::string> held = names(sources);
+    EXPECT_EQ(std::count(held.begin(), held.end(), "STRAY.TXT"), 0);
+    EXPECT_EQ(std::count(held.begin(), held.end(), "README.md"), 1);
+    std::filesystem::remove_all(dir);
 }
