@@ -1,117 +1,92 @@
-# What both emulator scripts share: their arguments, and the folder with
-# the programs and the batch file that one session in DOS runs. Sourced by
-# dosbox.sh and dosbox-x.sh; each then starts its emulator on the folder.
+#!/bin/sh
+# One DOS session on one emulator: the programs and the batch file RUN.BAT
+# that every emulator runs alike, the time limit, and what the session
+# leaves. scripts/emulators/EMULATOR.sh adds only how that emulator boots on
+# the files and where DOS's files come back, and its record (what it can do).
 #
-# Arguments: BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
-#   DATE, TIME     the emulated real-time clock at the start (YYYY-MM-DD,
-#                  HH:MM:SS; 08:00:00 when only a date is given)
-#   --cpu TYPE     the emulated processor: 8086, 80186, 286, 386 or auto (the
-#                  default)
-#   --fakertc R    FAKERTC.COM answers the BIOS clock service with R
-#   --again        DATEWARD.COM runs a second time in the same session
-#   --full-disk    its standard output goes to a floppy disk that is full
-#   --package      DATEWARD.COM is taken out of BUILD_DIR/DATEWARD.ZIP, the
-#                  release, rather than BUILD_DIR/DATEWARD.COM
-#   ARGUMENTS      go to DATEWARD.COM
+# usage: scripts/dos-session.sh EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
+#        scripts/dos-session.sh --describe EMULATOR
+# EMULATOR: dosbox, dosbox-x or qemu. --help lists the options.
 #
 # What the session leaves in DIR, as DOS wrote it (CR LF):
 #   OUT.TXT, RC.TXT         standard output and exit status (0, 1 or 2+)
 #   OUT2.TXT, RC2.TXT       the same of the second run (--again)
 #   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after
-#   SCREEN.TXT              the text on the screen at the end, where
-#                           standard error shows: 25 lines
-# Each emulator session also adds a line "EMULATOR TRIES" to the file named
-# by EMULATOR_LOG, when it is set.
+#   SCREEN.TXT              the screen at the end: RUN.BAT clears it before
+#                           the first run, so what stands on it went to
+#                           standard error (or is DOS's own message)
+# The session ends in one of three ways: finished (exit status 0); DOS ran
+# but RUN.BAT did not finish in time, a program that hangs (1, never tried
+# again); the emulator crashed or gave nothing back (1 after 5 tries). Each
+# session adds "EMULATOR TRIES" to the file EMULATOR_LOG names, if set.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/session-args.sh"
 
-session_usage() {
-    echo "usage: ${session_usage:-$0 BUILD_DIR DIR} [DATE [TIME]] [--cpu TYPE] [--fakertc READING] [--again] [--full-disk] [--package] [-- ARGUMENTS]" >&2
+# How long one try may take, and how often a crashed emulator is tried.
+limit=60
+tries_at_most=5
+
+if [ "${1:-}" = --describe ]; then
+    [ $# -eq 2 ] || session_usage "usage: $0 --describe EMULATOR"
+    [ -f "$here/emulators/$2.sh" ] || session_usage "No such emulator: $2"
+    . "$here/emulators/$2.sh"
+    # The record, for run.sh and the tests.
+    printf '%s=%s\n' name "$name" cpus "$cpus" boot_date "$boot_date" \
+        dos_sets_clock "$dos_sets_clock" full_drive "$full_drive" missing "$(emulator_missing)"
+    exit 0
+fi
+case ${1:-} in -h|--help) session_help; exit 0 ;; esac
+[ $# -ge 3 ] || session_usage "usage: $0 EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]"
+emulator=$1 build=$(cd "$2" && pwd) dir=$3
+shift 3
+[ -f "$here/emulators/$emulator.sh" ] || session_usage "No such emulator: $emulator"
+. "$here/emulators/$emulator.sh"
+session_args "$@"
+
+case " $cpus " in
+    *" $cpu "*) ;;
+    *) echo "$name emulates no $cpu; it has: $cpus" >&2; exit 2 ;;
+esac
+if [ -n "$full_disk" ] && [ -z "$full_drive" ]; then
+    echo "$name writes even to a full disk: no --full-disk" >&2
     exit 2
-}
+fi
+why=$(emulator_missing)
+if [ -n "$why" ]; then
+    echo "$why" >&2
+    exit 2
+fi
 
-# Sets build, dir, date, time, cpu, fakertc, again, full_disk, package and args. The
-# date and time may stand before, between or after the options.
-session_args() {
-    [ $# -ge 2 ] || session_usage
-    build=$1 dir=$2
-    shift 2
-    date= time= cpu=auto fakertc= again= full_disk= package= args=
-    while [ $# -gt 0 ]; do
-        case $1 in
-            --cpu) [ $# -ge 2 ] || session_usage; cpu=$2; shift 2 ;;
-            --fakertc) [ $# -ge 2 ] || session_usage; fakertc=$2; shift 2 ;;
-            --again) again=1; shift ;;
-            --full-disk) full_disk=1; shift ;;
-            --package) package=1; shift ;;
-            --) shift; args=$*; break ;;
-            -*) session_usage ;;
-            *)  if [ -z "$date" ]; then date=$1
-                elif [ -z "$time" ]; then time=$1
-                else session_usage
-                fi
-                shift ;;
-        esac
-    done
-    [ -n "$time" ] || time=08:00:00
-    case $cpu in
-        8086|80186|286|386|auto) ;;
-        *) echo "Not a processor type: $cpu (give 8086, 80186, 286, 386 or auto)" >&2; exit 2 ;;
-    esac
-    if [ -n "$date" ]; then
-        case "$date $time" in
-            [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]\ [0-9][0-9]:[0-9][0-9]:[0-9][0-9])
-                date -d "$date $time" >/dev/null 2>&1 && return ;;
-        esac
-        echo "Not a date and time: $date $time (give YYYY-MM-DD and optionally HH:MM:SS)" >&2
-        exit 2
-    fi
-}
-
-# The lines of RUN.BAT that run DATEWARD.COM once, its output into the file
-# $1 and its exit status into $2. A redirection opens its file even when the
-# IF before it is false, so the status is told apart with GOTO; labels are
-# told apart by $2.
+# The lines of RUN.BAT that run the program once, its output into the file
+# $1 and its exit status into $2.TXT. A redirection opens its file even
+# when the IF before it is false, so the status is told apart with GOTO;
+# labels are told apart by $2.
 run_lines() {
-    printf '%s\n' "DATEWARD.COM $args > $1" \
+    printf '%s\n' "$program.COM $args > $1" \
         "IF ERRORLEVEL 2 GOTO two$2" "IF ERRORLEVEL 1 GOTO one$2" "ECHO 0> $2.TXT" "GOTO done$2" \
         ":one$2" "ECHO 1> $2.TXT" "GOTO done$2" ":two$2" "ECHO 2+> $2.TXT" ":done$2"
 }
 
-# Fills DIR with the programs and RUN.BAT; $1 is the line that sets the
-# clock, if the emulator needs one. The batch file does not end the session:
-# the emulator script does, once SCREEN.TXT is there.
-session_prepare() {
-    mkdir -p "$dir"
-    rm -f "$dir"/*.TXT "$dir/FULL.IMG"
-    cp "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$dir/"
-    if [ -n "$package" ]; then
-        unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/DATEWARD.COM"
-    else
-        cp "$build/DATEWARD.COM" "$dir/"
-    fi
-    [ -z "$fakertc" ] || cp "$build/FAKERTC.COM" "$dir/"
-    [ -z "$full_disk" ] || full_floppy "$dir/FULL.IMG"
-    session_batch "$1" | sed 's/$/\r/' > "$dir/RUN.BAT"
-}
-
-session_batch() {
+# RUN.BAT: the emulator's own first lines (the clock, a disk), the stand-in
+# clock, a clear screen, the runs, the results, and the emulator's last line.
+batch() {
     out=OUT.TXT
     echo '@ECHO OFF'
-    if [ -n "$1" ]; then echo "$1"; fi
-    if [ -n "$fakertc" ]; then echo "FAKERTC.COM $fakertc"; fi
-    if [ -n "$full_disk" ]; then
-        echo 'IMGMOUNT A FULL.IMG -t floppy'
-        out='A:\OUT.TXT'
-    fi
+    emulator_first_lines
+    [ -z "$fakertc" ] || echo "FAKERTC.COM $fakertc"
+    [ -z "$full_disk" ] || out="$full_drive:\\OUT.TXT"
+    echo 'CLS'
     echo 'CHECKDAT.COM > BEFORE.TXT'
     run_lines "$out" RC
-    if [ -n "$again" ]; then run_lines OUT2.TXT RC2; fi
+    [ -z "$again" ] || run_lines OUT2.TXT RC2
     echo 'CHECKDAT.COM > AFTER.TXT'
     echo 'SCREEN.COM > SCREEN.TXT'
+    emulator_last_line
 }
 
 # A 360 KB floppy image with no free cluster left, but room in its folder.
 full_floppy() {
-    command -v mformat >/dev/null || { echo "mtools is needed for --full-disk" >&2; exit 2; }
     mformat -C -f 360 -i "$1" ::
     free=$(mdir -i "$1" :: | sed -n '/bytes free/ { s/[^0-9]//g; p; }')
     head -c "$free" /dev/zero > "$1.fill"
@@ -119,13 +94,46 @@ full_floppy() {
     rm -f "$1.fill"
 }
 
-# After a --full-disk session: the output, taken off the floppy image.
-session_take_output() {
-    if [ -n "$full_disk" ]; then
-        mcopy -n -i "$dir/FULL.IMG" ::OUT.TXT "$dir/OUT.TXT"
-    fi
-}
+# The files DOS sees: DIR/disk.
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+rm -rf "$dir/disk" "$dir/result" "$dir"/*.TXT
+mkdir "$dir/disk"
+cp "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$dir/disk/"
+if [ -n "$package" ]; then
+    unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/disk/DATEWARD.COM"
+else
+    cp "$build/$program.COM" "$dir/disk/"
+fi
+[ -z "$fakertc" ] || cp "$build/FAKERTC.COM" "$dir/disk/"
+[ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
+batch | sed 's/$/\r/' > "$dir/RUN.BAT"
+mv "$dir/RUN.BAT" "$dir/disk/"
 
-session_log() {
-    [ -z "${EMULATOR_LOG:-}" ] || echo "$1 $2" >> "$EMULATOR_LOG"
-}
+# The session, tried again only when the emulator crashed or gave nothing:
+# emulator_boot leaves DOS's files in DIR/result and ends 0 when RUN.BAT
+# finished, 3 when it did not, and otherwise when the emulator crashed.
+export here build dir cpu date time
+tries=0 status=4
+while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$tries_at_most" ]; do
+    tries=$((tries + 1))
+    rm -rf "$dir/result"
+    status=0
+    timeout "$limit" sh -c '. "$1"; emulator_boot' sh "$here/emulators/$emulator.sh" \
+        > "$dir/$emulator.log" 2>&1 || status=$?
+    [ "$status" -ne 124 ] || status=3
+    [ "$status" -ne 0 ] || [ -f "$dir/result/SCREEN.TXT" ] || status=4
+done
+[ -z "${EMULATOR_LOG:-}" ] || echo "$emulator $tries" >> "$EMULATOR_LOG"
+case $status in
+    0) ;;
+    3) echo "DOS did not finish RUN.BAT in $name within $limit s; its log is $dir/$emulator.log" >&2; exit 1 ;;
+    *) echo "$name crashed or gave no result $tries times; its last log is $dir/$emulator.log" >&2; exit 1 ;;
+esac
+for f in "$dir"/result/*.TXT; do
+    mv "$f" "$dir/"
+done
+if [ -n "$full_disk" ]; then
+    mcopy -n -i "$dir/result/FULL.IMG" ::OUT.TXT "$dir/OUT.TXT"
+fi
+rm -rf "$dir/disk" "$dir/result"

@@ -1,10 +1,10 @@
-// One session of DOSBox-X: boots it on the files of DIR (the programs and
+// One session of DOSBox-X: boots it on the files of DISK (the programs and
 // RUN.BAT), with the processor given, waits until RUN.BAT has written
 // SCREEN.TXT, and copies every .TXT and .IMG file that DOS has then into
-// DIR/result. Exits 0 when it got that far, and 3 when the emulator ran but
-// RUN.BAT did not finish in 20 seconds (a program that hangs); the emulator
-// crashing takes the whole process down with another status.
-// usage: node dosbox-x-session.js DIR CPU
+// the folder RESULT. Exits 0 when it got that far, and 3 when the emulator
+// ran but RUN.BAT did not finish in 20 seconds (a program that hangs); the
+// emulator crashing takes the whole process down with another status.
+// usage: node dosbox-x-session.js DISK RESULT CPU
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -13,7 +13,7 @@ require("emulators");
 const emulators = globalThis.emulators;
 emulators.pathPrefix = path.dirname(require.resolve("emulators")) + "/";
 
-const [dir, cpu] = process.argv.slice(2);
+const [dir, result, cpu] = process.argv.slice(2);
 const conf = [
     "[cpu]", "core=normal", `cputype=${cpu}`, "cycles=max",
     "[mixer]", "nosound=true", "[speaker]", "pcspeaker=false", "[sblaster]", "sbtype=none",
@@ -51,10 +51,10 @@ async function main() {
         if ((await listing(ci)).get("SCREEN.TXT") > 0)
             break;
     }
-    fs.mkdirSync(path.join(dir, "result"));
+    fs.mkdirSync(result);
     for (const name of (await listing(ci)).keys())
         if (/\.(TXT|IMG)$/.test(name))
-            fs.writeFileSync(path.join(dir, "result", name), await ci.fsReadFile(name));
+            fs.writeFileSync(path.join(result, name), await ci.fsReadFile(name));
     process.exit(0);
 }
 

@@ -1,0 +1,31 @@
+# DOSBox-X: the npm package emulators, built for WebAssembly, under Node,
+# headless. It boots on 24 July 1998 whatever the host's clock says, so with
+# a date SETCLOCK.COM sets its real-time clock and its DOS date and time
+# first. It now and then crashes on its own; dos-session.sh tries such a
+# session again. Sourced by dos-session.sh, which sets here, dir, cpu, date
+# and time.
+
+name=DOSBox-X
+cpus="8086 80186 286 386 auto"
+boot_date=1998-07-24  # its DOS refuses a year before 1980 and keeps this date
+dos_sets_clock=1      # a date that DOS takes reaches the real-time clock
+full_drive=A          # a write to a full disk is cut short; IMGMOUNT puts it here
+
+emulator_missing() {
+    if ! command -v node >/dev/null || [ ! -f "$here/../node_modules/emulators/package.json" ]; then
+        echo "DOSBox-X is not installed (Node.js and node_modules/emulators): run scripts/setup.sh"
+    fi
+}
+
+emulator_first_lines() {
+    [ -z "$date" ] || echo "SETCLOCK.COM $(echo "$date" | tr -d -) $(echo "$time" | tr -d :)"
+    [ -z "$full_disk" ] || echo 'IMGMOUNT A FULL.IMG -t floppy'
+}
+
+# The session script ends the emulator once SCREEN.TXT is there.
+emulator_last_line() { :; }
+
+# 0: RUN.BAT finished; 3: it did not in 20 seconds; anything else: a crash.
+emulator_boot() {
+    node "$here/emulators/dosbox-x-session.js" "$dir/disk" "$dir/result" "$cpu"
+}
