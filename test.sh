@@ -12,8 +12,9 @@ rm -f build/emulator-sessions.log
 status=0
 ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)" || status=$?
 if [ -f build/emulator-sessions.log ]; then
-    awk '{ sessions[$1]++; retries[$1] += $2 - 1 }
-         END { for (e in sessions) printf "%s: %d sessions, %d tried again\n", e, sessions[e], retries[e] }' \
+    awk '{ sessions[$1]++; retries[$1] += $2 - 1; ms[$1] += $3 }
+         END { for (e in sessions) printf "%s: %d sessions, %d tried again, %.1f s a session\n",
+                                          e, sessions[e], retries[e], ms[e] / sessions[e] / 1000 }' \
         build/emulator-sessions.log | sort
 fi
 exit $status

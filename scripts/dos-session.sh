@@ -18,7 +18,8 @@
 # The session ends in one of three ways: finished (exit status 0); DOS ran
 # but RUN.BAT did not finish in time, a program that hangs (1, never tried
 # again); the emulator crashed or gave nothing back (1 after 5 tries). Each
-# session adds "EMULATOR TRIES" to the file EMULATOR_LOG names, if set.
+# session adds "EMULATOR TRIES MILLISECONDS" to the file EMULATOR_LOG names,
+# if set.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/session-args.sh"
@@ -114,6 +115,7 @@ mv "$dir/RUN.BAT" "$dir/disk/"
 # emulator_boot leaves DOS's files in DIR/result and ends 0 when RUN.BAT
 # finished, 3 when it did not, and otherwise when the emulator crashed.
 export here build dir cpu date time
+started=$(date +%s%N)
 tries=0 status=4
 while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$tries_at_most" ]; do
     tries=$((tries + 1))
@@ -124,7 +126,8 @@ while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$tries_at_mo
     [ "$status" -ne 124 ] || status=3
     [ "$status" -ne 0 ] || [ -f "$dir/result/SCREEN.TXT" ] || status=4
 done
-[ -z "${EMULATOR_LOG:-}" ] || echo "$emulator $tries" >> "$EMULATOR_LOG"
+[ -z "${EMULATOR_LOG:-}" ] ||
+    echo "$emulator $tries $((($(date +%s%N) - started) / 1000000))" >> "$EMULATOR_LOG"
 case $status in
     0) ;;
     3) echo "DOS did not finish RUN.BAT in $name within $limit s; its log is $dir/$emulator.log" >&2; exit 1 ;;
