@@ -1,13 +1,13 @@
 #!/bin/sh
 # Installs what building and testing DATEWARD need, when it is missing: the
-# Debian packages, Node.js with npm (asked for by command: a Node from
+# Debian packages (qemu-system-x86 brings SeaBIOS), Node.js with npm (asked for by command: a Node from
 # elsewhere serves as well), and the project's pinned npm test tools (DOSBox-X)
 # with npm ci into node_modules/. Needs root (or sudo) only when a Debian
 # package is missing.
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="cmake make g++ libgtest-dev dosbox faketime mtools unzip git"
+packages="cmake make g++ libgtest-dev dosbox faketime mtools zip unzip git qemu-system-x86"
 missing=
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

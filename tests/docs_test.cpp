@@ -1,10 +1,87 @@
-// The documents: the man page carries the version and the licence.
+// The documents against the program: every example of its output in the
+// README and the DOS notes is what the program prints for the same clock,
+// each message is described in all three documents, and the man page
+// carries the version and the licence.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "run.h"
+
+// The lines of text after the line that holds intro: a ``` block in the
+// README, or in the DOS notes the lines between a "C:\> DATEWARD" and the
+// next prompt, each less its indent of two.
+static std::string example(const std::string &text, const std::string &intro)
+{
+    size_t at = text.find(intro);
+    if (at == std::string::npos)
+        return "(no \"" + intro + "\")";
+    if (text.find("```\n", at) < text.find("  C:\\> DATEWARD\n", at)) {
+        size_t from = text.find("```\n", at) + 4;
+        return text.substr(from, text.find("```", from) - from);
+    }
+    size_t from = text.find("  C:\\> DATEWARD\n", at);
+    if (from == std::string::npos)
+        return "(no example after \"" + intro + "\")";
+    std::string lines;
+    for (size_t p = text.find('\n', from) + 1; p < text.size();) {
+        size_t end = text.find('\n', p);
+        std::string line = text.substr(p, end - p);
+        if (line == "  C:\\>")
+            return lines;
+        lines += (line.size() >= 2 ? line.substr(2) : line) + "\n";
+        p = end + 1;
+    }
+    return "(no prompt after the example after \"" + intro + "\")";
+}
+
+TEST(Documents, EveryExampleIsWhatTheProgramPrints)
+{
+    const struct { const char *file, *intro, *rtc, *now; } rows[] = {
+        // 946684798: 1999-12-31 23:59:58 UTC
+        {"README.md", "With the fault (`./run.sh 1900-03-15`):", "19 00 03 15", nullptr},
+        {"README.md", "Without the fault", "19 99 12 31", "946684798"},
+        {"package/DATEWARD.TXT.in", "A run with the fault present:", "19 00 03 15", nullptr},
+        {"package/DATEWARD.TXT.in", "A run without the fault", "19 99 12 31", "946684798"},
+    };
+    for (const auto &r : rows) {
+        std::vector<std::string> env = {std::string("DATEWARD_FAKE_RTC=") + r.rtc, "TZ=UTC",
+                                        "DATEWARD_FAKE_RECORD=/dev/null"};
+        if (r.now)
+            env.push_back(std::string("DATEWARD_FAKE_TIME=") + r.now);
+        run_result p = run({DATEWARD_FAKE}, env);
+        EXPECT_EQ(p.status, 0);
+        std::string text = read_file(std::string(SOURCE_DIR "/") + r.file);
+        EXPECT_EQ(example(text, r.intro), p.out) << r.file << ": the example after " << r.intro;
+    }
+}
+
+TEST(Documents, EachMessageIsDescribedInAllThree)
+{
+    const char *files[] = {"README.md", "package/DATEWARD.TXT.in", "src/dateward.1.in"};
+    const char *messages[] = {"Cannot read the real-time clock.", "Cannot set the system date.",
+                              "Cannot write to standard output."};
+    for (const char *f : files) {
+        std::string text = read_file(std::string(SOURCE_DIR "/") + f);
+        ASSERT_FALSE(text.empty()) << f;
+        for (const char *m : messages)
+            EXPECT_NE(text.find(m), std::string::npos) << f << " lacks " << m;
+        bool repair_said = text.find("whether or not anyone reads the report") != std::string::npos ||
+                           text.find("The check has still run") != std::string::npos;
+        EXPECT_TRUE(repair_said) << f << " does not say that a lost output still makes the repair";
+    }
+}
+
+TEST(Documents, TheDosNotesFitAnEightyColumnScreen)
+{
+    std::string notes = read_file(SOURCE_DIR "/package/DATEWARD.TXT.in");
+    ASSERT_FALSE(notes.empty());
+    size_t number = 1, start = 0;
+    for (size_t end; (end = notes.find('\n', start)) != std::string::npos; start = end + 1, ++number)
+        EXPECT_LE(end - start, 79u) << "line " << number << ": " << notes.substr(start, end - start);
+}
 
 TEST(ManPage, CarriesTheVersionAndTheLicence)
 {

@@ -5,10 +5,12 @@
 //   DATEWARD_FAKE_REFUSE  set: the set-date service refuses every date
 //   DATEWARD_FAKE_RECORD  a file that receives "day month year" of the date
 //                         handed to the set-date service
-// The time of day and its text are the real ones.
+//   DATEWARD_FAKE_TIME    seconds since 1970 that time() gives (the program
+//                         is linked with --wrap=time); unset: the real time
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "../platform/platform.h"
 
@@ -35,4 +37,17 @@ unsigned _dos_setdate(const _dosdate_t *date)
         }
     }
     return std::getenv("DATEWARD_FAKE_REFUSE") ? 1 : 0;
+}
+
+extern "C" std::time_t __real_time(std::time_t *t);
+
+extern "C" std::time_t __wrap_time(std::time_t *t)
+{
+    const char *now = std::getenv("DATEWARD_FAKE_TIME");
+    if (!now)
+        return __real_time(t);
+    std::time_t s = static_cast<std::time_t>(std::strtoll(now, nullptr, 10));
+    if (t)
+        *t = s;
+    return s;
 }

@@ -105,6 +105,8 @@ TEST(Program, ARefusedDateIsReportedAfterTheRepairLine)
     EXPECT_EQ(f.result.status, 1);
 }
 
+// A closed pipe ("dateward | true" once true has gone) or a full disk: the
+// check and its repair still happen, and the lost output is reported.
 TEST(Program, AnOutputThatCannotBeWrittenFailsTheRun)
 {
     std::vector<output> outputs = {{output::broken_pipe, ""}};
@@ -122,7 +124,8 @@ TEST(Program, AnOutputThatCannotBeWrittenFailsTheRun)
     }
 }
 
-// The Linux build itself, where no RTC device can be opened.
+// The Linux build itself, where no RTC device can be opened; its output
+// collected, or lost in a closed pipe, which does not kill it.
 TEST(LinuxProgram, SaysSoWhenThereIsNoRealTimeClock)
 {
     if (access("/dev/rtc0", F_OK) == 0 || access("/dev/rtc", F_OK) == 0)
@@ -131,4 +134,7 @@ TEST(LinuxProgram, SaysSoWhenThereIsNoRealTimeClock)
     EXPECT_EQ(r.out, banner_lines);
     EXPECT_EQ(r.err, "Cannot read the real-time clock.\n");
     EXPECT_EQ(r.status, 1);
+    run_result piped = run({DATEWARD_LINUX}, {}, {output::broken_pipe, ""});
+    EXPECT_EQ(piped.err, "Cannot read the real-time clock.\n");
+    EXPECT_EQ(piped.status, 1) << "-1: killed, by SIGPIPE";
 }

@@ -62,8 +62,7 @@ run_result run(const std::vector<std::string> &argv, const std::vector<std::stri
         int i = open("/dev/null", O_RDONLY);
         if (o < 0 || e < 0 || i < 0 || dup2(i, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
             _exit(127);
-        if (to.kind == output::broken_pipe)
-            signal(SIGPIPE, SIG_IGN);
+        signal(SIGPIPE, SIG_DFL); // as a shell starts a program
         execvpe(argp[0], argp.data(), envp.data());
         _exit(127);
     }

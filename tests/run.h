@@ -13,15 +13,16 @@ struct run_result {
 };
 
 // Where the child's standard output goes: collected, into an existing
-// file or device (not collected), or into a pipe that nobody reads, with
-// SIGPIPE ignored so that each write fails instead.
+// file or device (not collected), or into a pipe whose reader has gone.
+// The child starts with SIGPIPE at its default, as a shell starts it.
 struct output {
     enum { collect, device, broken_pipe } kind = collect;
     std::string path;
 };
 
 // Runs argv with the environment given added to this process's own
-// ("NAME=value"; "NAME" alone removes NAME).
+// ("NAME=value"; "NAME" alone removes NAME). The status is -1 when the
+// child did not exit but was killed, by SIGPIPE say.
 run_result run(const std::vector<std::string> &argv, const std::vector<std::string> &env = {},
                const output &to = {});
 

@@ -47,7 +47,8 @@ hd_image() {
 }
 
 # qemu_run BOOT_FLOPPY HARD_DISK [OPTIONS]: the machine, until the program
-# at the end of the batch file writes to the exit port (status 1).
+# at the end of the batch file writes to the exit port (status 1), or for
+# qemu_limit seconds at the most, where that is set.
 qemu_run() {
     boot=$1 hd=$2
     shift 2
@@ -56,7 +57,7 @@ qemu_run() {
     elif early; then rtc=${boot_date}T08:00:00
     else rtc=${date}T$time
     fi
-    qemu-system-i386 -M isapc -cpu "$model" -m 4 -rtc "base=$rtc,clock=vm" \
+    ${qemu_limit:+timeout "$qemu_limit"} qemu-system-i386 -M isapc -cpu "$model" -m 4 -rtc "base=$rtc,clock=vm" \
         -drive "file=$boot,if=floppy,format=raw,index=0" -drive "file=$hd,if=ide,format=raw,index=0" \
         "$@" -nic none -display none -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
         -no-reboot -boot a

@@ -427,3 +427,125 @@ TEST_P(FullDisk, FailsTheRun)
 INSTANTIATE_TEST_SUITE_P(On, FullDisk,
                          ::testing::ValuesIn(each_emulator([](const emulator &e) { return !e.full_drive.empty(); })),
                          emulator_name);
+
+// The README's lines for FreeDOS's boot file: the first block of batch
+// lines after the paragraph that names FDAUTO.BAT.
+static std::string boot_lines()
+{
+    std::string readme = read_file(SOURCE_DIR "/README.md");
+    size_t at = readme.find("`FDAUTO.BAT`");
+    size_t from = at == std::string::npos ? at : readme.find("```bat\n", at);
+    if (from == std::string::npos)
+        return "";
+    from += 7;
+    return readme.substr(from, readme.find("```", from) - from);
+}
+
+TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
+{
+    std::string lines = boot_lines();
+    ASSERT_NE(lines.find("DATEWARD.COM\n"), std::string::npos) << lines;
+    std::string notes = read_file(SOURCE_DIR "/package/DATEWARD.TXT.in"), indented;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);)
+        indented += "  " + line + "\n";
+    EXPECT_NE(notes.find(indented), std::string::npos) << "DATEWARD.TXT lacks\n" << indented;
+}
+
+struct boot_row {
+    const char *label;
+    std::vector<std::string> clock; // how the clock is set just before the boot lines
+    std::string screen;             // the lines on the screen, blank ones left out
+    const char *pauses, *after;
+};
+
+static std::string without_blank_lines(const std::string &text)
+{
+    return errors_on(text);
+}
+
+static const boot_row boots[] = {
+    {"ClockReads1900", {"--setclock", "19000315"},
+     without_blank_lines(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n")), "0", "2000-03-15"},
+    {"GoodClock", {},
+     without_blank_lines(banner("\n") + clock_line("03/03/2011", "\n")) + "System time is: Thu Mar 03 08:00:",
+     "0", "2011-03-03"},
+    {"FailingClock", {"--fakertc", "FAIL"},
+     without_blank_lines(banner("\n")) + "Cannot read the real-time clock.\nPress any key to continue . . .\n",
+     "1", "2011-03-03"},
+};
+
+// DATEWARD.ZIP installed by FreeDOS's own installer on a hard disk, then
+// run at boot from FreeDOS 1.3's FDAUTO.BAT with the README's lines. A
+// clock that reads 1900 does not survive the reset between the two boots
+// on QEMU's machine (it reads century 20 for year 00 then), so it is set
+// in FDAUTO.BAT just before those lines.
+class FreeDosBoot : public ::testing::TestWithParam<const boot_row *> {
+protected:
+    struct installed {
+        std::string fdinst, files, com, lst, after, screen, pauses;
+    };
+
+    installed install_and_boot(const std::vector<std::string> &clock)
+    {
+        const emulator &e = describe("qemu");
+        if (!e.missing.empty())
+            return {};
+        std::string dir = make_temp_dir(), lines = dir + "/LINES.TXT";
+        FILE *f = fopen(lines.c_str(), "w");
+        fputs(boot_lines().c_str(), f);
+        fclose(f);
+        std::vector<std::string> argv = {FREEDOS_INSTALL, BUILD_DIR, dir, lines};
+        argv.insert(argv.end(), clock.begin(), clock.end());
+        run_result r = run(argv);
+        EXPECT_EQ(r.status, 0) << r.err;
+        installed i{read_file(dir + "/FDINST.TXT"),   read_file(dir + "/FILES.TXT"),
+                    read_file(dir + "/DATEWARD.COM"), read_file(dir + "/DATEWARD.LST"),
+                    first_line(dir + "/AFTER.TXT"),   errors_on(read_file(dir + "/SCREEN.TXT")),
+                    read_file(dir + "/PAUSES.TXT")};
+        if (!HasFailure())
+            std::filesystem::remove_all(dir);
+        return i;
+    }
+
+    void SetUp() override
+    {
+        const emulator &e = describe("qemu");
+        if (!e.missing.empty())
+            GTEST_SKIP() << e.name << " cannot run here: " << e.missing;
+    }
+};
+
+TEST_P(FreeDosBoot, RunsTheInstalledProgram)
+{
+    const boot_row &r = *GetParam();
+    installed i = install_and_boot(r.clock);
+    EXPECT_EQ(i.screen.substr(0, r.screen.size()), r.screen) << i.screen;
+    EXPECT_EQ(i.pauses, std::string(r.pauses) + "\n") << "pauses answered";
+    EXPECT_EQ(i.after.substr(0, 10), r.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(On, FreeDosBoot, ::testing::ValuesIn([] {
+                             std::vector<const boot_row *> rows;
+                             for (const boot_row &r : boots)
+                                 rows.push_back(&r);
+                             return rows;
+                         }()),
+                         [](const auto &info) { return std::string(info.param->label); });
+
+// What FDINST says and puts where: with FreeDOS's configuration as shipped
+// (installsources 0) the sources stay in the zip, and 4 files come out.
+TEST_F(FreeDosBoot, FdinstInstallsTheRelease)
+{
+    installed i = install_and_boot({});
+    EXPECT_NE(i.fdinst.find("Package dateward installed: 4 files extracted, 0 errors."), std::string::npos)
+        << i.fdinst;
+    EXPECT_EQ(i.files, "FDOS/APPINFO/\nFDOS/APPINFO/DATEWARD.LSM\nFDOS/BIN/\nFDOS/BIN/DATEWARD.COM\n"
+                       "FDOS/DOC/\nFDOS/DOC/DATEWARD/\nFDOS/DOC/DATEWARD/DATEWARD.TXT\n"
+                       "FDOS/DOC/DATEWARD/LICENSE.TXT\nFDOS/PACKAGES/\nFDOS/PACKAGES/DATEWARD.LST\n");
+    std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
+    EXPECT_FALSE(com.empty());
+    EXPECT_TRUE(i.com == com) << "the installed DATEWARD.COM is not the tested one";
+    EXPECT_EQ(i.lst, "C:\\FDOS\\doc\\dateward\\license.txt\r\nC:\\FDOS\\doc\\dateward\\dateward.txt\r\n"
+                     "C:\\FDOS\\bin\\dateward.com\r\nC:\\FDOS\\appinfo\\dateward.lsm\r\n");
+}
