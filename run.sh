@@ -1,17 +1,14 @@
 #!/bin/sh
 # Sets up what is missing, builds both programs, runs the Linux one, then
-# runs DATEWARD.COM in DOSBox and in DOSBox-X and shows what it printed.
-# usage: ./run.sh [--cpu 8086|80186|286|386] [DATE [TIME]]
-#   e.g. ./run.sh 1900-03-15 to watch a repair, ./run.sh --cpu 286 1900-03-15
-#   to watch the refusal of a processor older than the 80386
+# runs DATEWARD.COM in DOSBox, in DOSBox-X and (with a FreeDOS boot floppy
+# in DATEWARD_FREEDOS) in FreeDOS on QEMU, and shows what it did.
+# usage: ./run.sh [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]; ./run.sh --help
 set -eu
 cd "$(dirname "$0")"
-# The date, the time and the processor are checked before anything is built.
-# The emulator scripts' other options (--fakertc READING, --again,
-# --full-disk; see scripts/dos-session.sh) serve too.
-. scripts/dos-session.sh
+# The arguments are checked before anything is built.
+. scripts/session-args.sh
 session_usage=./run.sh
-session_args build build "$@"
+session_args "$@"
 scripts/setup.sh
 cmake -S . -B build >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
@@ -24,28 +21,58 @@ echo "(exit status $status)"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# show EMULATOR CLOCK: what DATEWARD.COM did in the session in $out/EMULATOR,
-# whose clock is at CLOCK when no date is given
+# show DIR FILE_SUFFIX: one run of the session in DIR
+show_run() {
+    tr -d '\r' < "$1/OUT$2.TXT"
+    echo "(exit status $(tr -d '\r' < "$1/RC$2.TXT"))"
+}
+
+# show EMULATOR: what DATEWARD.COM did in the session in $out/EMULATOR
 show() {
     d=$out/$1
-    echo
-    echo "== DATEWARD.COM in $1 (processor: $cpu), the clock at ${date:-$2}${date:+ $time} =="
-    tr -d '\r' < "$d/OUT.TXT"
-    echo "(exit status $(tr -d '\r' < "$d/RC.TXT"))"
-    errors=$(tr -d '\r' < "$d/SCREEN.TXT" | sed -n '/>RUN.BAT$/,$p' | sed '1d; /^$/d; /^Drive A is mounted/d')
+    if [ -n "$again" ]; then echo "-- the first run:"; fi
+    show_run "$d" ""
+    if [ -n "$again" ]; then
+        echo "-- the second run:"
+        show_run "$d" 2
+    fi
+    errors=$(tr -d '\r' < "$d/SCREEN.TXT" | sed '/^$/d')
     [ -z "$errors" ] || printf 'on the screen (standard error):\n%s\n' "$errors"
-    echo "DOS date before: $(tr -d '\r' < "$d/BEFORE.TXT")"
+    kept=
+    if [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ] && [ -n "$boot_date" ]; then
+        kept=" (its DOS takes no date before 1980: it kept the date it booted on)"
+    fi
+    echo "DOS date before: $(tr -d '\r' < "$d/BEFORE.TXT")$kept"
     echo "DOS date after:  $(tr -d '\r' < "$d/AFTER.TXT")"
 }
 
-case $cpu in
-    8086|80186|286) printf '\n== DOSBox emulates an 80386 or later only: not run with processor %s ==\n' "$cpu" ;;
-    *) if [ -n "$full_disk" ]; then
-           printf '\n== DOSBox writes even to a full disk: not run with --full-disk ==\n'
-       else
-           scripts/dosbox.sh build "$out/DOSBox" "$@"
-           show DOSBox "the host's date"
-       fi ;;
-esac
-scripts/dosbox-x.sh build "$out/DOSBox-X" "$@"
-show DOSBox-X "its boot date"
+failed=0
+for emulator in dosbox dosbox-x qemu; do
+    record=$(scripts/dos-session.sh --describe "$emulator")
+    field() { printf '%s\n' "$record" | sed -n "s/^$1=//p"; }
+    name=$(field name) boot_date=$(field boot_date) missing=$(field missing)
+    echo
+    if [ -n "$missing" ]; then
+        echo "== $name: not run: $missing =="
+        continue
+    fi
+    case " $(field cpus) " in
+        *" $cpu "*) ;;
+        *) echo "== $name emulates no processor $cpu (it has $(field cpus)): not run =="; continue ;;
+    esac
+    if [ -n "$full_disk" ] && [ -z "$(field full_drive)" ]; then
+        echo "== $name writes even to a full disk: not run with --full-disk =="
+        continue
+    fi
+    if [ -n "$date" ]; then clock="$date $time"
+    elif [ "$emulator" = dosbox-x ]; then clock="its own boot date, $boot_date"
+    else clock="the host's date"
+    fi
+    echo "== DATEWARD.COM in $name (processor: $cpu), the clock at $clock =="
+    if scripts/dos-session.sh "$emulator" build "$out/$emulator" "$@"; then
+        show "$emulator"
+    else
+        failed=1
+    fi
+done
+exit $failed
