@@ -549,3 +549,31 @@ TEST_F(FreeDosBoot, FdinstInstallsTheRelease)
     EXPECT_EQ(i.lst, "C:\\FDOS\\doc\\dateward\\license.txt\r\nC:\\FDOS\\doc\\dateward\\dateward.txt\r\n"
                      "C:\\FDOS\\bin\\dateward.com\r\nC:\\FDOS\\appinfo\\dateward.lsm\r\n");
 }
+
+struct walk_row {
+    const char *label; // the years walked, "FIRST LAST"
+};
+
+// Every day DOS keeps, 1980 to 2099, through the DOS runtime's time and
+// localtime, a dozen years a session so that the sessions run side by side.
+static const walk_row walks[] = {
+    {"1980 1991"}, {"1992 2003"}, {"2004 2015"}, {"2016 2027"}, {"2028 2039"},
+    {"2040 2051"}, {"2052 2063"}, {"2064 2075"}, {"2076 2087"}, {"2088 2099"},
+};
+
+class DayWalk : public OnEmulator<std::tuple<std::string, const walk_row *>> {};
+
+TEST_P(DayWalk, EveryDayAsCounted)
+{
+    const walk_row &r = *std::get<1>(GetParam());
+    std::string first = std::string(r.label).substr(0, 4), last = std::string(r.label).substr(5);
+    dos_run d = run_dos(at("2000-01-01", "08:00:00", {"--program", "DAYWALK"}, r.label));
+    std::time_t from = seconds(first + "-01-01 00:00:00"), to = seconds(last + "-12-31 00:00:00");
+    std::string days = std::to_string((to - from) / 86400 + 1);
+    // DOSBox does not take the time of day it is given
+    std::string when = e().name == "DOSBox" ? "DOS's own time of day" : "00:00:00 and 23:59:59";
+    EXPECT_EQ(d.out, first + "-01-01 to " + last + "-12-31, " + days + " days, at " + when + ": as counted\r\n");
+    EXPECT_EQ(d.rc, "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(On, DayWalk, ::testing::ValuesIn(rows_on_each(walks)), name_of<DayWalk::ParamType>);
