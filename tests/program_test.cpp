@@ -138,3 +138,19 @@ TEST(LinuxProgram, SaysSoWhenThereIsNoRealTimeClock)
     EXPECT_EQ(piped.err, "Cannot read the real-time clock.\n");
     EXPECT_EQ(piped.status, 1) << "-1: killed, by SIGPIPE";
 }
+
+// cmake --install puts a stripped program and its man page under the
+// prefix given.
+TEST(LinuxProgram, InstallsStrippedWithItsManPage)
+{
+    std::string prefix = make_temp_dir();
+    run_result r = run({"cmake", "--install", BUILD_DIR, "--prefix", prefix});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string program = prefix + "/bin/dateward";
+    run_result sections = run({"readelf", "-S", "-W", program});
+    EXPECT_EQ(sections.status, 0) << sections.err;
+    EXPECT_NE(sections.out.find(".text"), std::string::npos);
+    EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << program << " is not stripped";
+    EXPECT_FALSE(read_file(prefix + "/share/man/man1/dateward.1").empty());
+    run({"rm", "-rf", prefix});
+}

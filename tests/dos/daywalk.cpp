@@ -44,6 +44,42 @@ static unsigned year_at(const char *&p)
     return year;
 }
 
+static const char weekdays[] = "SunMonTueWedThuFriSat";
+
+struct day_count {
+    unsigned year, month, day, weekday; // 0-6, Sunday first
+    unsigned long count;                // days from 1970-01-01
+};
+
+// Sets the day and the time set_at (seconds of the day) in DOS, and
+// compares what the runtime gives with the count. The date is set after
+// the time, so that the day cannot roll over from the time set before.
+// The seconds checked go into s, the runtime's count into t.
+static bool matches(const day_count &c, unsigned set_at, bool takes_time, unsigned &s, std::time_t &t)
+{
+    set_time(set_at / 3600, set_at / 60 % 60, set_at % 60);
+    _dosdate_t date = {static_cast<unsigned char>(c.day), static_cast<unsigned char>(c.month),
+                       static_cast<unsigned short>(c.year), 0};
+    if (_dos_setdate(&date) != 0)
+        return false;
+    if (takes_time) {
+        s = set_at;
+        t = std::time(nullptr);
+    } else {
+        do { // the same second of DOS's before and after
+            s = dos_seconds();
+            t = std::time(nullptr);
+        } while (dos_seconds() != s);
+    }
+    const std::tm *tm = std::localtime(&t);
+    const char *text = time_text(tm);
+    const char *name = weekdays + 3 * c.weekday;
+    return t == std::time_t(c.count * 86400 + s) && tm->tm_year == int(c.year - 1900) &&
+           tm->tm_mon == int(c.month - 1) && tm->tm_mday == int(c.day) && tm->tm_wday == int(c.weekday) &&
+           tm->tm_hour == int(s / 3600) && tm->tm_min == int(s / 60 % 60) && tm->tm_sec == int(s % 60) &&
+           text[0] == name[0] && text[1] == name[1] && text[2] == name[2];
+}
+
 int main()
 {
     const char *command;
@@ -57,65 +93,41 @@ int main()
     set_time(23, 59, 59);
     bool takes_time = dos_seconds() == 86399;
 
-    static const char days[] = "SunMonTueWedThuFriSat";
     static const unsigned char length[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     static const unsigned at[2] = {0, 86399};
-    unsigned s = 0;
     char line[80];
-    unsigned year = 1980, month = 1, day = 1, weekday = 2; // 1980-01-01 was a Tuesday
-    unsigned long count = 3652;                            // days from 1970-01-01
-    unsigned long from = count; // the first day walked
-    for (; year <= end; ++count) {
-        if (year < first) {
-            from = count + 1;
-            goto next;
-        }
-        {
-        _dosdate_t date = {static_cast<unsigned char>(day), static_cast<unsigned char>(month),
-                           static_cast<unsigned short>(year), 0};
-        bool set = _dos_setdate(&date) == 0;
-        for (unsigned set_at : at) {
-            set_time(set_at / 3600, set_at / 60 % 60, set_at % 60);
-            std::time_t t;
-            if (takes_time) {
-                s = set_at;
-                t = std::time(nullptr);
-            } else {
-                do { // the same second of DOS's before and after
-                    s = dos_seconds();
-                    t = std::time(nullptr);
-                } while (dos_seconds() != s);
-            }
-            std::tm *tm = std::localtime(&t);
-            const char *text = time_text(tm);
-            bool same = set && t == std::time_t(count * 86400 + s) && tm->tm_year == int(year - 1900) &&
-                        tm->tm_mon == int(month - 1) && tm->tm_mday == int(day) &&
-                        tm->tm_wday == int(weekday) && tm->tm_hour == int(s / 3600) &&
-                        tm->tm_min == int(s / 60 % 60) && tm->tm_sec == int(s % 60) &&
-                        text[0] == days[3 * weekday] && text[1] == days[3 * weekday + 1] &&
-                        text[2] == days[3 * weekday + 2];
+    day_count c = {1980, 1, 1, 2, 3652}; // 1980-01-01 was a Tuesday
+    unsigned long walked = 0;
+    for (; c.year <= end; ++c.count) {
+        for (unsigned k = 0; k < 2 && c.year >= first; ++k) {
+            unsigned s = 0;
+            std::time_t t = 0;
+            // a host that stalls the emulator can let 23:59:59 roll over
+            // before it is read: three tries before a difference is believed
+            bool same = false;
+            for (int tries = 0; tries < 3 && !same; ++tries)
+                same = matches(c, at[k], takes_time, s, t);
             if (!same) {
-                std::snprintf(line, sizeof line, "%04d-%02d-%02d at %d s: ", year, month, day, s);
-                std::cout << "The first day that differs: " << line << (set ? "" : "DOS refused it")
-                          << std::endl;
+                std::snprintf(line, sizeof line, "%04d-%02d-%02d at %d s: ", c.year, c.month, c.day, s);
+                std::cout << "The first day that differs: " << line << std::endl;
+                const std::tm *tm = std::localtime(&t);
                 std::snprintf(line, sizeof line, "time %d, counted %d; localtime %04d-%02d-%02d day %d, ",
-                              unsigned(t), unsigned(count * 86400 + s), tm->tm_year + 1900, tm->tm_mon + 1,
+                              unsigned(t), unsigned(c.count * 86400 + s), tm->tm_year + 1900, tm->tm_mon + 1,
                               tm->tm_mday, tm->tm_wday);
-                std::cout << line << "the text " << text;
+                std::cout << line << "the text " << time_text(tm);
                 return 1;
             }
         }
-        }
-    next:
-        weekday = (weekday + 1) % 7;
-        unsigned last = length[month] + (month == 2 && year % 4 == 0 ? 1 : 0); // 2000 is a leap year
-        if (++day > last) {
-            day = 1;
-            if (++month > 12)
-                month = 1, ++year;
+        walked += c.year >= first;
+        c.weekday = (c.weekday + 1) % 7;
+        unsigned last = length[c.month] + (c.month == 2 && c.year % 4 == 0 ? 1 : 0); // 2000 is a leap year
+        if (++c.day > last) {
+            c.day = 1;
+            if (++c.month > 12)
+                c.month = 1, ++c.year;
         }
     }
-    std::snprintf(line, sizeof line, "%04d-01-01 to %04d-12-31, %d days", first, end, unsigned(count - from));
+    std::snprintf(line, sizeof line, "%04d-01-01 to %04d-12-31, %d days", first, end, unsigned(walked));
     std::cout << line << (takes_time ? ", at 00:00:00 and 23:59:59" : ", at DOS's own time of day")
               << ": as counted" << std::endl;
     return 0;

@@ -8,6 +8,7 @@
 // What an emulator can do comes from its record in scripts/emulators/.
 
 #include <cctype>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -511,8 +512,11 @@ protected:
     void SetUp() override
     {
         const emulator &e = describe("qemu");
+        const char *freedos = std::getenv("DATEWARD_FREEDOS");
         if (!e.missing.empty())
             GTEST_SKIP() << e.name << " cannot run here: " << e.missing;
+        else if (read_file(std::string(freedos) + "/FDNPKG.ZIP").empty())
+            GTEST_SKIP() << "no FDNPKG.ZIP (FreeDOS's package manager) beside FDBOOT.IMG in " << freedos;
     }
 };
 
