@@ -119,6 +119,13 @@ static std::time_t seconds(const std::string &dos)
     return timegm(&t);
 }
 
+// The DOS date once the clock is set to date: the emulator's own date
+// where its DOS refuses a year before 1980.
+static std::string dos_date_for(const emulator &e, const std::string &date)
+{
+    return date < "1980" && !e.boot_date.empty() ? e.boot_date : date;
+}
+
 // A test on one emulator; its parameter starts with the emulator's key.
 template <class Param> class OnEmulator : public ::testing::TestWithParam<Param> {
 protected:
@@ -154,12 +161,7 @@ protected:
         return d;
     }
 
-    // The DOS date once the clock is set to date: the emulator's own date
-    // where its DOS refuses a year before 1980.
-    std::string dos_date(const std::string &date) const
-    {
-        return date < "1980" && !e().boot_date.empty() ? e().boot_date : date;
-    }
+    std::string dos_date(const std::string &date) const { return dos_date_for(e(), date); }
 };
 
 // A table's rows on every emulator, one test a row, so that the rows run
@@ -581,3 +583,37 @@ TEST_P(DayWalk, EveryDayAsCounted)
 }
 
 INSTANTIATE_TEST_SUITE_P(On, DayWalk, ::testing::ValuesIn(rows_on_each(walks)), name_of<DayWalk::ParamType>);
+
+// What run.sh shows after its build, on every emulator that can run here:
+// both runs of --again, and where an emulator's DOS kept its own date for
+// a clock before 1980, a word beside that date.
+TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
+{
+    run_result r = run({SOURCE_DIR "/scripts/show-runs.sh", BUILD_DIR, "1900-03-15", "--again"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char *key : emulators) {
+        const emulator &e = describe(key);
+        size_t at = r.out.find("== DATEWARD.COM in " + e.name + " (");
+        if (!e.missing.empty()) {
+            EXPECT_NE(r.out.find("== " + e.name + ": not run: " + e.missing + " =="), std::string::npos) << r.out;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << r.out;
+        std::string section = r.out.substr(at, r.out.find("\n== ", at + 1) - at);
+        size_t second = section.find("-- the second run:\n");
+        ASSERT_NE(second, std::string::npos) << section;
+        EXPECT_NE(section.find("Setting system date to :15/03/2000"), std::string::npos) << section;
+        EXPECT_NE(section.find(e.dos_sets_clock ? "The BIOS date is now: 03/15/2000"
+                                                : "The BIOS date is now: 03/15/1900",
+                               second),
+                  std::string::npos)
+            << section;
+        size_t line = section.find("DOS date before: ");
+        ASSERT_NE(line, std::string::npos) << section;
+        std::string before = section.substr(line, section.find('\n', line) - line);
+        std::string kept = e.boot_date.empty() ? "" : " (its DOS takes no date before 1980: it kept the date it booted on)";
+        EXPECT_EQ(before.substr(0, 31), "DOS date before: " + dos_date_for(e, "1900-03-15") + " 08:") << before;
+        EXPECT_EQ(before.substr(36), kept) << before;
+        EXPECT_NE(section.find("DOS date after:  2000-03-15 08:00:"), std::string::npos) << section;
+    }
+}

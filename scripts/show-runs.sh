@@ -1,0 +1,79 @@
+#!/bin/sh
+# Runs build/dateward, then DATEWARD.COM in DOSBox, in DOSBox-X and (with a
+# FreeDOS boot floppy in DATEWARD_FREEDOS) in FreeDOS on QEMU, one session
+# each, and shows what it did: its output, its exit status, what it wrote
+# to standard error, and the DOS date before and after. run.sh builds, then
+# runs this.
+# usage: scripts/show-runs.sh BUILD_DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/session-args.sh"
+session_usage="$0 BUILD_DIR"
+[ $# -ge 1 ] || session_usage "usage: $0 BUILD_DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]"
+build=$1
+shift
+session_args "$@"
+
+echo "== $build/dateward, on this machine's clock =="
+status=0
+"$build/dateward" || status=$?
+echo "(exit status $status)"
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# show DIR FILE_SUFFIX: one run of the session in DIR
+show_run() {
+    tr -d '\r' < "$1/OUT$2.TXT"
+    echo "(exit status $(tr -d '\r' < "$1/RC$2.TXT"))"
+}
+
+# show EMULATOR: what DATEWARD.COM did in the session in $out/EMULATOR
+show() {
+    d=$out/$1
+    if [ -n "$again" ]; then echo "-- the first run:"; fi
+    show_run "$d" ""
+    if [ -n "$again" ]; then
+        echo "-- the second run:"
+        show_run "$d" 2
+    fi
+    errors=$(tr -d '\r' < "$d/SCREEN.TXT" | sed '/^$/d')
+    [ -z "$errors" ] || printf 'on the screen (standard error):\n%s\n' "$errors"
+    kept=
+    if [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ] && [ -n "$boot_date" ]; then
+        kept=" (its DOS takes no date before 1980: it kept the date it booted on)"
+    fi
+    echo "DOS date before: $(tr -d '\r' < "$d/BEFORE.TXT")$kept"
+    echo "DOS date after:  $(tr -d '\r' < "$d/AFTER.TXT")"
+}
+
+failed=0
+for emulator in dosbox dosbox-x qemu; do
+    record=$("$here/dos-session.sh" --describe "$emulator")
+    field() { printf '%s\n' "$record" | sed -n "s/^$1=//p"; }
+    name=$(field name) boot_date=$(field boot_date) missing=$(field missing)
+    echo
+    if [ -n "$missing" ]; then
+        echo "== $name: not run: $missing =="
+        continue
+    fi
+    case " $(field cpus) " in
+        *" $cpu "*) ;;
+        *) echo "== $name emulates no processor $cpu (it has $(field cpus)): not run =="; continue ;;
+    esac
+    if [ -n "$full_disk" ] && [ -z "$(field full_drive)" ]; then
+        echo "== $name writes even to a full disk: not run with --full-disk =="
+        continue
+    fi
+    if [ -n "$date" ]; then clock="$date $time"
+    elif [ "$emulator" = dosbox-x ]; then clock="its own boot date, $boot_date"
+    else clock="the host's date"
+    fi
+    echo "== DATEWARD.COM in $name (processor: $cpu), the clock at $clock =="
+    if "$here/dos-session.sh" "$emulator" "$build" "$out/$emulator" "$@"; then
+        show "$emulator"
+    else
+        failed=1
+    fi
+done
+exit $failed
