@@ -58,19 +58,38 @@ TEST(Documents, EveryExampleIsWhatTheProgramPrints)
     }
 }
 
+// The text with each run of blanks and line ends as one blank, so that a
+// phrase is found however a document wraps it.
+static std::string folded(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        bool blank = c == ' ' || c == '\n' || c == '\r';
+        if (!blank)
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+// Each message in the same words in the README, the DOS notes and the man
+// page, with what it means for the date.
 TEST(Documents, EachMessageIsDescribedInAllThree)
 {
     const char *files[] = {"README.md", "package/DATEWARD.TXT.in", "src/dateward.1.in"};
     const char *messages[] = {"Cannot read the real-time clock.", "Cannot set the system date.",
                               "Cannot write to standard output."};
     for (const char *f : files) {
-        std::string text = read_file(std::string(SOURCE_DIR "/") + f);
+        std::string text = folded(read_file(std::string(SOURCE_DIR "/") + f));
         ASSERT_FALSE(text.empty()) << f;
         for (const char *m : messages)
             EXPECT_NE(text.find(m), std::string::npos) << f << " lacks " << m;
-        bool repair_said = text.find("whether or not anyone reads the report") != std::string::npos ||
-                           text.find("The check has still run") != std::string::npos;
-        EXPECT_TRUE(repair_said) << f << " does not say that a lost output still makes the repair";
+        EXPECT_NE(text.find("whether or not anyone reads the report"), std::string::npos)
+            << f << " does not say that a lost output still makes the repair";
+        EXPECT_NE(text.find("a day the month lacks, such as 02/30, or bytes that are not digits"),
+                  std::string::npos)
+            << f << " does not give the impossible dates";
     }
 }
 
