@@ -97,7 +97,7 @@ static std::string first_line(const std::string &path)
 }
 
 // The screen's lines that are not blank, each ended with a line feed.
-static std::string errors_on(const std::string &screen)
+static std::string lines_not_blank(const std::string &screen)
 {
     std::istringstream in(screen);
     std::string errors;
@@ -155,7 +155,7 @@ protected:
         dos_run d{read_file(dir + "/OUT.TXT"),    first_line(dir + "/RC.TXT"),
                   read_file(dir + "/OUT2.TXT"),   first_line(dir + "/RC2.TXT"),
                   first_line(dir + "/BEFORE.TXT"), first_line(dir + "/AFTER.TXT"),
-                  errors_on(read_file(dir + "/SCREEN.TXT"))};
+                  lines_not_blank(read_file(dir + "/SCREEN.TXT"))};
         if (!::testing::Test::HasFailure()) // kept for a look when something failed
             std::filesystem::remove_all(dir);
         return d;
@@ -462,19 +462,14 @@ struct boot_row {
     const char *pauses, *after;
 };
 
-static std::string without_blank_lines(const std::string &text)
-{
-    return errors_on(text);
-}
-
 static const boot_row boots[] = {
     {"ClockReads1900", {"--setclock", "19000315"},
-     without_blank_lines(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n")), "0", "2000-03-15"},
+     lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n")), "0", "2000-03-15"},
     {"GoodClock", {},
-     without_blank_lines(banner("\n") + clock_line("03/03/2011", "\n")) + "System time is: Thu Mar 03 08:00:",
+     lines_not_blank(banner("\n") + clock_line("03/03/2011", "\n")) + "System time is: Thu Mar 03 08:00:",
      "0", "2011-03-03"},
     {"FailingClock", {"--fakertc", "FAIL"},
-     without_blank_lines(banner("\n")) + "Cannot read the real-time clock.\nPress any key to continue . . .\n",
+     lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\nPress any key to continue . . .\n",
      "1", "2011-03-03"},
 };
 
@@ -504,7 +499,7 @@ protected:
         EXPECT_EQ(r.status, 0) << r.err;
         installed i{read_file(dir + "/FDINST.TXT"),   read_file(dir + "/FILES.TXT"),
                     read_file(dir + "/DATEWARD.COM"), read_file(dir + "/DATEWARD.LST"),
-                    first_line(dir + "/AFTER.TXT"),   errors_on(read_file(dir + "/SCREEN.TXT")),
+                    first_line(dir + "/AFTER.TXT"),   lines_not_blank(read_file(dir + "/SCREEN.TXT")),
                     read_file(dir + "/PAUSES.TXT")};
         if (!HasFailure())
             std::filesystem::remove_all(dir);
