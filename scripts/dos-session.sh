@@ -108,8 +108,7 @@ else
 fi
 [ -z "$fakertc" ] || cp "$build/FAKERTC.COM" "$dir/disk/"
 [ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
-batch | sed 's/$/\r/' > "$dir/RUN.BAT"
-mv "$dir/RUN.BAT" "$dir/disk/"
+batch | sed 's/$/\r/' > "$dir/disk/RUN.BAT"
 
 # The session, tried again only when the emulator crashed or gave nothing:
 # emulator_boot leaves DOS's files in DIR/result and ends 0 when RUN.BAT

@@ -69,20 +69,15 @@ boot() {
 # The hard disk, with the package and FreeDOS's installer on it.
 hd_image "$hd"
 unzip -q -o -j "$DATEWARD_FREEDOS/FDNPKG.ZIP" BIN/FDINST.EXE BIN/FDNPKG.CFG -d "$dir"
-cp "$build/DATEWARD.ZIP" "$build/QEMUEXIT.COM" "$build/CHECKDAT.COM" "$build/SCREEN.COM" \
-    "$build/SETCLOCK.COM" "$build/FAKERTC.COM" "$dir/"
-for f in FDINST.EXE FDNPKG.CFG DATEWARD.ZIP QEMUEXIT.COM CHECKDAT.COM SCREEN.COM SETCLOCK.COM FAKERTC.COM; do
-    mcopy -i "$c" "$dir/$f" ::
-    rm -f "$dir/$f"
-done
+mcopy -i "$c" "$dir/FDINST.EXE" "$dir/FDNPKG.CFG" "$build/DATEWARD.ZIP" "$build/QEMUEXIT.COM" \
+    "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$build/FAKERTC.COM" ::
+rm -f "$dir/FDINST.EXE" "$dir/FDNPKG.CFG"
 mmd -i "$c" ::FDOS ::TEMP
 
 # First boot: the install.
-cp "$DATEWARD_FREEDOS/FDBOOT.IMG" "$floppy"
-chmod u+w "$floppy"
 dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' \
     'SET FDNPKG.CFG=C:\FDNPKG.CFG' 'C:\FDINST.EXE INSTALL C:\DATEWARD.ZIP > C:\FDINST.TXT' 'C:\QEMUEXIT.COM'
-mcopy -o -i "$floppy" "$dir/AUTOEXEC.BAT" ::AUTOEXEC.BAT
+boot_floppy "$floppy" "$dir/AUTOEXEC.BAT"
 boot "$floppy"
 mcopy -n -i "$c" ::FDINST.TXT "$dir/FDINST.TXT"
 mdir -/ -b -i "$c" ::FDOS | sed 's|^::/||' | sort > "$dir/FILES.TXT"
@@ -90,8 +85,6 @@ mcopy -n -i "$c" ::FDOS/BIN/DATEWARD.COM "$dir/DATEWARD.COM" 2>/dev/null || true
 mcopy -n -i "$c" ::FDOS/PACKAGES/DATEWARD.LST "$dir/DATEWARD.LST" 2>/dev/null || true
 
 # Second boot: as FreeDOS 1.3 boots, with the boot lines in FDAUTO.BAT.
-cp "$DATEWARD_FREEDOS/FDBOOT.IMG" "$floppy"
-chmod u+w "$floppy"
 dos_text "$dir/FDCONFIG.SYS" 'FILES=20' 'BUFFERS=20' 'DOS=HIGH' 'SHELL=A:\COMMAND.COM A:\ /E:512 /P=A:\FDAUTO.BAT'
 {
     printf '%s\r\n' '@ECHO OFF' 'SET DOSDIR=C:\FDOS' 'PATH %DOSDIR%\BIN;A:\' 'C:'
@@ -100,7 +93,7 @@ dos_text "$dir/FDCONFIG.SYS" 'FILES=20' 'BUFFERS=20' 'DOS=HIGH' 'SHELL=A:\COMMAN
     printf '%s\n' "$lines" | sed 's/$/\r/'
     printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT' 'QEMUEXIT.COM'
 } > "$dir/FDAUTO.BAT"
-mcopy -o -i "$floppy" "$dir/FDCONFIG.SYS" "$dir/FDAUTO.BAT" ::
+boot_floppy "$floppy" "$dir/FDCONFIG.SYS" "$dir/FDAUTO.BAT"
 boot "$floppy"
 mcopy -n -i "$c" ::AFTER.TXT ::SCREEN.TXT "$dir/"
 rm -f "$hd" "$floppy" "$dir/screen.bin" "$dir/qmp.sock" "$dir/AUTOEXEC.BAT" "$dir/FDCONFIG.SYS" \

@@ -3,6 +3,7 @@
 // and the date it handed to the set-date service.
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,5 +153,5 @@ TEST(LinuxProgram, InstallsStrippedWithItsManPage)
     EXPECT_NE(sections.out.find(".text"), std::string::npos);
     EXPECT_EQ(sections.out.find(".symtab"), std::string::npos) << program << " is not stripped";
     EXPECT_FALSE(read_file(prefix + "/share/man/man1/dateward.1").empty());
-    run({"rm", "-rf", prefix});
+    std::filesystem::remove_all(prefix);
 }

@@ -63,18 +63,20 @@ qemu_run() {
         -no-reboot -boot a
 }
 
-# The floppy, with an AUTOEXEC.BAT that runs RUN.BAT on C:.
+# boot_floppy IMAGE FILE...: a copy of the FreeDOS floppy with the files
+# laid on it, over those of the same name.
 boot_floppy() {
-    cp "$DATEWARD_FREEDOS/FDBOOT.IMG" "$1"
-    chmod u+w "$1"
-    printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$1.bat"
-    mcopy -o -i "$1" "$1.bat" ::AUTOEXEC.BAT
-    rm -f "$1.bat"
+    image=$1
+    shift
+    cp "$DATEWARD_FREEDOS/FDBOOT.IMG" "$image"
+    chmod u+w "$image"
+    mcopy -o -i "$image" "$@" ::
 }
 
 # 0: the batch file ended QEMU; 3: anything else (QEMU does not crash).
 emulator_boot() {
-    boot_floppy "$dir/boot.img"
+    printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"
+    boot_floppy "$dir/boot.img" "$dir/AUTOEXEC.BAT"
     hd_image "$dir/hd.img"
     cp "$build/QEMUEXIT.COM" "$dir/disk/"
     mcopy -i "$dir/hd.img@@32256" "$dir"/disk/* ::
@@ -86,5 +88,5 @@ emulator_boot() {
     mkdir "$dir/result"
     mcopy -n -i "$dir/hd.img@@32256" '::*.TXT' "$dir/result/"
     [ ! -f "$dir/disk/FULL.IMG" ] || cp "$dir/disk/FULL.IMG" "$dir/result/"
-    rm -f "$dir/boot.img" "$dir/hd.img"
+    rm -f "$dir/boot.img" "$dir/hd.img" "$dir/AUTOEXEC.BAT"
 }

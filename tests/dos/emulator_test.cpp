@@ -486,9 +486,6 @@ protected:
 
     installed install_and_boot(const std::vector<std::string> &clock)
     {
-        const emulator &e = describe("qemu");
-        if (!e.missing.empty())
-            return {};
         std::string dir = make_temp_dir(), lines = dir + "/LINES.TXT";
         FILE *f = fopen(lines.c_str(), "w");
         fputs(boot_lines().c_str(), f);
