@@ -1,10 +1,14 @@
 #!/bin/sh
 # Sets up what is missing, builds both programs, runs the Linux one, then
-# runs DATEWARD.COM in DOSBox, in DOSBox-X and (with a FreeDOS boot floppy
-# in DATEWARD_FREEDOS) in FreeDOS on QEMU, and shows what it did.
+# runs DATEWARD.COM on every emulator that its record in scripts/emulators/
+# says can run here (DOSBox, DOSBox-X, and each DOS kernel on QEMU whose
+# boot floppy's folder is given), and shows what it did.
 # usage: ./run.sh [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]; ./run.sh --help
 set -eu
+# The kernels' folders may be given relative to where this is started.
+. "$(dirname "$0")/scripts/absolute-folders.sh"
 cd "$(dirname "$0")"
+here=$(pwd)/scripts
 # The arguments are checked before anything is built.
 . scripts/session-args.sh
 session_usage=./run.sh

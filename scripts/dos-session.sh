@@ -1,49 +1,55 @@
 #!/bin/sh
 # One DOS session on one emulator: the programs and the batch file RUN.BAT
 # that every emulator runs alike, the time limit, and what the session
-# leaves. scripts/emulators/EMULATOR.sh adds only how that emulator boots on
-# the files and where DOS's files come back, and its record (what it can do).
+# leaves. scripts/emulators/EMULATOR.sh holds the emulator's record (what it
+# can do) and how it prepares and boots the files and where DOS's files
+# come back; the DOS kernels there share one machine, scripts/qemu.sh.
 #
 # usage: scripts/dos-session.sh EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 #        scripts/dos-session.sh --describe EMULATOR
-# EMULATOR: dosbox, dosbox-x or qemu. --help lists the options.
+#        scripts/dos-session.sh --list
+# EMULATOR: the name of a file in scripts/emulators/. --help lists the options.
 #
 # What the session leaves in DIR, as DOS wrote it (CR LF):
 #   OUT.TXT, RC.TXT         standard output and exit status (0, 1 or 2+)
 #   OUT2.TXT, RC2.TXT       the same of the second run (--again)
 #   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after
+#   VER.TXT                 what DOS's VER says of itself
 #   SCREEN.TXT              the screen at the end: RUN.BAT clears it before
 #                           the first run, so what stands on it went to
 #                           standard error (or is DOS's own message)
-# The session ends in one of three ways: finished (exit status 0); DOS ran
-# but RUN.BAT did not finish in time, a program that hangs (1, never tried
-# again); the emulator crashed or gave nothing back (1 after 5 tries). Each
-# session adds "EMULATOR TRIES MILLISECONDS" to the file EMULATOR_LOG names,
-# if set.
+# and the emulator's log (EMULATOR.log; on QEMU also SeaBIOS's, seabios.log).
+# The session ends in one of four ways, each named in what it prints:
+#   finished (exit status 0);
+#   DOS did not finish: RUN.BAT did not end within the time limit, or the
+#     machine stopped by itself: a hang (1, never tried again);
+#   the set-up failed: the files could not be made (1, not tried again);
+#   the emulator failed: it crashed, or gave nothing back (1, after
+#     $session_tries tries).
+# Each session adds "EMULATOR TRIES MILLISECONDS" to the file EMULATOR_LOG
+# names, if set.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/session-args.sh"
 
-# How long one try may take, and how often a crashed emulator is tried.
-limit=60
-tries_at_most=5
+. "$here/limits.sh"
 
+if [ "${1:-}" = --list ]; then
+    emulator_list
+    exit 0
+fi
 if [ "${1:-}" = --describe ]; then
     [ $# -eq 2 ] || session_usage "usage: $0 --describe EMULATOR"
-    [ -f "$here/emulators/$2.sh" ] || session_usage "No such emulator: $2"
-    . "$here/emulators/$2.sh"
-    # The record, for run.sh and the tests.
-    printf '%s=%s\n' name "$name" cpus "$cpus" boot_date "$boot_date" \
-        dos_sets_clock "$dos_sets_clock" full_drive "$full_drive" missing "$(emulator_missing)"
+    emulator_describe "$2"
     exit 0
 fi
 case ${1:-} in -h|--help) session_help; exit 0 ;; esac
 [ $# -ge 3 ] || session_usage "usage: $0 EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]"
 emulator=$1 build=$(cd "$2" && pwd) dir=$3
 shift 3
-[ -f "$here/emulators/$emulator.sh" ] || session_usage "No such emulator: $emulator"
-. "$here/emulators/$emulator.sh"
+[ -f "$here/emulators/$emulator.sh" ] || session_usage "No such emulator: $emulator (give one of: $(emulator_list | tr '\n' ' '| sed 's/ $//'))"
 session_args "$@"
+emulator_record "$emulator"
 
 case " $cpus " in
     *" $cpu "*) ;;
@@ -83,6 +89,8 @@ batch() {
     [ -z "$again" ] || run_lines OUT2.TXT RC2
     echo 'CHECKDAT.COM > AFTER.TXT'
     echo 'SCREEN.COM > SCREEN.TXT'
+    echo 'VER > VER.TXT'
+    echo 'VER /R >> VER.TXT'
     emulator_last_line
 }
 
@@ -110,27 +118,35 @@ fi
 [ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
 batch | sed 's/$/\r/' > "$dir/disk/RUN.BAT"
 
-# The session, tried again only when the emulator crashed or gave nothing:
-# emulator_boot leaves DOS's files in DIR/result and ends 0 when RUN.BAT
-# finished, 3 when it did not, and otherwise when the emulator crashed.
+# The session. emulator_prepare makes the emulator's files once; each
+# try of emulator_boot leaves DOS's files in DIR/result and ends 0 when
+# RUN.BAT finished, 3 when DOS did not finish, and otherwise when the
+# emulator failed, which alone is tried again. Both run under set -eu.
 export here build dir cpu date time
 started=$(date +%s%N)
+log=$dir/$emulator.log
+if ! sh -c 'set -eu; . "$1"; . "$2"; emulator_prepare' sh "$here/limits.sh" "$here/emulators/$emulator.sh" \
+        > "$log" 2>&1; then
+    echo "$name: the set-up failed: $(tail -n 3 "$log" | tr '\n' ' ')(its log is $log)" >&2
+    exit 1
+fi
 tries=0 status=4
-while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$tries_at_most" ]; do
+while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$session_tries" ]; do
     tries=$((tries + 1))
     rm -rf "$dir/result"
     status=0
-    timeout "$limit" sh -c '. "$1"; emulator_boot' sh "$here/emulators/$emulator.sh" \
-        > "$dir/$emulator.log" 2>&1 || status=$?
+    timeout "$session_limit" sh -c 'set -eu; . "$1"; emulator_boot' sh "$here/emulators/$emulator.sh" \
+        >> "$log" 2>&1 || status=$?
     [ "$status" -ne 124 ] || status=3
     [ "$status" -ne 0 ] || [ -f "$dir/result/SCREEN.TXT" ] || status=4
+    [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || echo "try $tries: the emulator failed (status $status)" >> "$log"
 done
 [ -z "${EMULATOR_LOG:-}" ] ||
     echo "$emulator $tries $((($(date +%s%N) - started) / 1000000))" >> "$EMULATOR_LOG"
 case $status in
-    0) ;;
-    3) echo "DOS did not finish RUN.BAT in $name within $limit s; its log is $dir/$emulator.log" >&2; exit 1 ;;
-    *) echo "$name crashed or gave no result $tries times; its last log is $dir/$emulator.log" >&2; exit 1 ;;
+    0) echo "$name: finished" >> "$log" ;;
+    3) echo "$name: DOS did not finish: RUN.BAT did not end within $session_limit s, or the machine stopped; its log is $log" >&2; exit 1 ;;
+    *) echo "$name: the emulator failed $tries times (crashed or gave no result); its last log is $log" >&2; exit 1 ;;
 esac
 for f in "$dir"/result/*.TXT; do
     mv "$f" "$dir/"
@@ -138,4 +154,5 @@ done
 if [ -n "$full_disk" ]; then
     mcopy -n -i "$dir/result/FULL.IMG" ::OUT.TXT "$dir/OUT.TXT"
 fi
+(. "$here/emulators/$emulator.sh"; emulator_done)
 rm -rf "$dir/disk" "$dir/result"

@@ -1,5 +1,59 @@
-# The arguments of one DOS session, shared by run.sh and dos-session.sh:
-# sourced, it gives session_help and session_args.
+# The arguments of one DOS session, shared by run.sh and dos-session.sh,
+# and the emulators' records: sourced, with here set to the scripts
+# folder, it gives session_help, session_args, emulator_list,
+# emulator_record and emulator_describe.
+
+# The emulators: one record a file in scripts/emulators/.
+emulator_list() {
+    for f in "$here"/emulators/*.sh; do
+        basename "$f" .sh
+    done | LC_ALL=C sort
+}
+
+# emulator_record EMULATOR: its record's fields, in this shell.
+emulator_record() {
+    name= version= folder= floppy= cpus= own_date= session_date= early_boot= boot_files=
+    install= restarts=0 config_first= takes_time=1 dos_sets_clock=0 full_drive= pause_prompt=
+    . "$here/emulators/$1.sh"
+}
+
+# emulator_describe EMULATOR: the record as NAME=VALUE lines, one a field,
+# for run.sh and the tests; missing says why it cannot run here, if it cannot.
+emulator_describe() {
+    [ -f "$here/emulators/$1.sh" ] || session_usage "No such emulator: $1"
+    (
+        emulator_record "$1"
+        printf '%s=%s\n' name "$name" version "$version" folder "$folder" floppy "$floppy" \
+            cpus "$cpus" own_date "$own_date" session_date "$session_date" early_boot "$early_boot" \
+            boot_files "$boot_files" install "$install" restarts "$restarts" takes_time "$takes_time" dos_sets_clock "$dos_sets_clock" \
+            full_drive "$full_drive" pause_prompt "$pause_prompt" \
+            missing "$(emulator_missing | sed -n 'H; ${ x; s/^\n//; s/\n/; /g; p; }')"
+    )
+}
+
+# The processors that some emulator here has, each once, auto last.
+all_cpus() {
+    for e in $(emulator_list); do
+        (emulator_record "$e"; echo "$cpus")
+    done | tr ' ' '\n' | awk '$0 != "" && $0 != "auto" && !seen[$0]++ {
+            print ($0 == "pentium" ? 586 : $0 ~ /^80/ ? substr($0, 3) : $0), $0 }' |
+        sort -n | awk '{ printf "%s ", $2 } END { print "auto" }'
+}
+
+# The emulators' lines of the help, from their records.
+emulators_help() {
+    for e in $(emulator_list); do
+        (
+            emulator_record "$e"
+            if [ -n "$folder" ]; then clock="the host's; needs $folder, the folder with $floppy"
+            elif [ -n "$own_date" ]; then clock="its own date, $own_date"
+            else clock="the host's"
+            fi
+            printf '    %-9s %s (%s): %s; clock without a date: %s\n' "$e" "$name" "$version" \
+                "$(echo "$cpus" | sed 's/ *auto//')" "$clock"
+        )
+    done
+}
 
 session_help() {
     cat <<END
@@ -8,12 +62,11 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
   DATE, TIME       the emulated real-time clock at the start: YYYY-MM-DD from
                    1900-01-01 to 2099-12-31, the years a PC clock holds, and
                    HH:MM:SS (08:00:00 when only a date is given). Without a
-                   date: DOSBox's clock and FreeDOS's are the host's, and
-                   DOSBox-X boots on its own date, 24 July 1998.
-  --cpu TYPE       the emulated processor: 8086, 80186, 286 or 386 (DOSBox-X;
-                   DOSBox has 386 only), 486 or pentium (QEMU), or auto, the
-                   emulator's own choice (the default). An emulator that lacks
-                   the type is not run.
+                   date, each emulator's clock is as it says below.
+  --cpu TYPE       the emulated processor: $(all_cpus | sed 's/ auto$//; s/ /, /g'),
+                   as an emulator below has it (80186 as 186, 286 as 80286, and
+                   so on), or auto, the emulator's own choice (the default). An
+                   emulator that lacks the type is not run.
   --fakertc R [N]  FAKERTC.COM stands in for the BIOS clock service and gives
                    the reading R: eight hex digits, the century, year, month
                    and day bytes (19000315 is 15 March 1900; bytes that are not
@@ -27,6 +80,10 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
   --program NAME   NAME.COM of the build folder runs in place of DATEWARD.COM.
   -h, --help       this text.
   ARGUMENTS        go to the program.
+
+  The emulators, from their records in scripts/emulators/ (name, version,
+  processors, clock):
+$(emulators_help)
 END
 }
 
@@ -71,9 +128,11 @@ session_args() {
                 shift ;;
         esac
     done
-    case $cpu in
-        8086|80186|286|386|486|pentium|auto) ;;
-        *) session_usage "Not a processor type: $cpu (give 8086, 80186, 286, 386, 486, pentium or auto)" ;;
+    case $cpu in 186) cpu=80186 ;; 80286) cpu=286 ;; 80386) cpu=386 ;; 80486) cpu=486 ;; esac
+    known=$(all_cpus)
+    case " $known " in
+        *" $cpu "*) ;;
+        *) session_usage "Not a processor type: $cpu (give $(echo "$known" | sed 's/ auto$//; s/ /, /g') or auto)" ;;
     esac
     if [ -n "$time" ]; then
         case $time in

@@ -1,9 +1,9 @@
 #!/bin/sh
-# Runs build/dateward, then DATEWARD.COM in DOSBox, in DOSBox-X and (with a
-# FreeDOS boot floppy in DATEWARD_FREEDOS) in FreeDOS on QEMU, one session
-# each, and shows what it did: its output, its exit status, what it wrote
-# to standard error, and the DOS date before and after. run.sh builds, then
-# runs this.
+# Runs build/dateward, then DATEWARD.COM on each emulator of
+# scripts/emulators/ that can run here, one session each, and shows what it
+# did: its output, its exit status, what it wrote to standard error, and
+# the DOS date before and after. An emulator that cannot run says why in
+# one line. run.sh builds, then runs this.
 # usage: scripts/show-runs.sh BUILD_DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,7 +40,7 @@ show() {
     errors=$(tr -d '\r' < "$d/SCREEN.TXT" | sed '/^$/d')
     [ -z "$errors" ] || printf 'on the screen (standard error):\n%s\n' "$errors"
     kept=
-    if [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ] && [ -n "$boot_date" ]; then
+    if [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ] && [ -n "$session_date" ]; then
         kept=" (its DOS takes no date before 1980: it kept the date it booted on)"
     fi
     echo "DOS date before: $(tr -d '\r' < "$d/BEFORE.TXT")$kept"
@@ -48,28 +48,27 @@ show() {
 }
 
 failed=0
-for emulator in dosbox dosbox-x qemu; do
-    record=$("$here/dos-session.sh" --describe "$emulator")
-    field() { printf '%s\n' "$record" | sed -n "s/^$1=//p"; }
-    name=$(field name) boot_date=$(field boot_date) missing=$(field missing)
+for emulator in $(emulator_list); do
+    emulator_record "$emulator"
+    missing=$(emulator_missing | sed -n 'H; ${ x; s/^\n//; s/\n/; /g; p; }')
     echo
     if [ -n "$missing" ]; then
         echo "== $name: not run: $missing =="
         continue
     fi
-    case " $(field cpus) " in
+    case " $cpus " in
         *" $cpu "*) ;;
-        *) echo "== $name emulates no processor $cpu (it has $(field cpus)): not run =="; continue ;;
+        *) echo "== $name emulates no processor $cpu (it has $cpus): not run =="; continue ;;
     esac
-    if [ -n "$full_disk" ] && [ -z "$(field full_drive)" ]; then
+    if [ -n "$full_disk" ] && [ -z "$full_drive" ]; then
         echo "== $name writes even to a full disk: not run with --full-disk =="
         continue
     fi
     if [ -n "$date" ]; then clock="$date $time"
-    elif [ "$emulator" = dosbox-x ]; then clock="its own boot date, $boot_date"
+    elif [ -n "$own_date" ]; then clock="its own boot date, $own_date"
     else clock="the host's date"
     fi
-    echo "== DATEWARD.COM in $name (processor: $cpu), the clock at $clock =="
+    echo "== $program.COM in $name (processor: $cpu), the clock at $clock =="
     if "$here/dos-session.sh" "$emulator" "$build" "$out/$emulator" "$@"; then
         show "$emulator"
     else

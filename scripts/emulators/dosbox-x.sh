@@ -6,8 +6,11 @@
 # and time.
 
 name=DOSBox-X
+version="DOSBox-X version"  # as VER reports it
 cpus="8086 80186 286 386 auto"
-boot_date=1998-07-24  # its DOS refuses a year before 1980 and keeps this date
+own_date=1998-07-24   # the clock's date without a date given
+session_date=1998-07-24 # its DOS refuses a year before 1980 and keeps this date
+takes_time=1          # DOS takes the time of day it is given
 dos_sets_clock=1      # a date that DOS takes reaches the real-time clock
 full_drive=A          # a write to a full disk is cut short; IMGMOUNT puts it here
 
@@ -24,6 +27,9 @@ emulator_first_lines() {
 
 # The session script ends the emulator once SCREEN.TXT is there.
 emulator_last_line() { :; }
+
+emulator_prepare() { :; }
+emulator_done() { :; }
 
 # 0: RUN.BAT finished; 3: it did not in 20 seconds; anything else: a crash.
 emulator_boot() {

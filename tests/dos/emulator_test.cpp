@@ -1,13 +1,15 @@
-// DATEWARD.COM itself, in one DOS session a row, on three emulators:
-// DOSBox, whose clock faketime moves; DOSBox-X, whose clock SETCLOCK.COM
-// sets from inside DOS; and FreeDOS on SeaBIOS in QEMU, a real DOS kernel
-// on a real PC firmware. On each, FAKERTC.COM can stand in for the BIOS
-// clock service. Each run is checked byte for byte (CR LF) in its output,
+// DATEWARD.COM itself, in one DOS session a row, on every emulator that
+// has a record in scripts/emulators/: DOSBox, whose clock faketime moves;
+// DOSBox-X, whose clock SETCLOCK.COM sets from inside DOS; and the real DOS
+// kernels (FreeDOS, MS-DOS, Enhanced DR-DOS) on SeaBIOS in QEMU. On each,
+// FAKERTC.COM can stand in for the BIOS clock service. Each run is checked byte for byte (CR LF) in its output,
 // in its exit status, in the DOS date that CHECKDAT.COM reads after it, and
 // in what it wrote to standard error, read off the screen by SCREEN.COM.
 // What an emulator can do comes from its record in scripts/emulators/.
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -27,10 +29,17 @@ static const std::string banner_lines = banner("\r\n");
 struct emulator {
     std::string key;            // the name of its file in scripts/emulators/
     std::string name;           // as people write it
+    std::string version;        // as its DOS's VER (or VER /R) reports it
     std::string cpus;           // the processors it emulates, with blanks around each
-    std::string boot_date;      // its DOS date when the clock is set before 1980, if it keeps one
+    std::string session_date;   // its DOS date when a session's clock is before 1980, if it keeps one
+    std::string early_boot;     // what the kernel does with a clock before 1980 at boot
+    std::string boot_files;     // the kernel's CONFIG.SYS and AUTOEXEC.BAT, if it boots one of its own
+    std::string install;        // how its users install the release: fdinst or copy
+    bool restarts = false;      // an int 19h restart boots the kernel again
+    bool takes_time = true;     // its DOS takes the time of day it is given
     bool dos_sets_clock = false; // a date that DOS takes reaches the real-time clock
     std::string full_drive;     // where a full floppy is, if a write to it is cut short
+    std::string pause_prompt;   // what its shell's PAUSE says
     std::string missing;        // why it cannot run here, if it cannot
 
     bool has(const std::string &cpu) const { return cpus.find(" " + cpu + " ") != std::string::npos; }
@@ -56,12 +65,22 @@ static const emulator &describe(const std::string &key)
     run_result r = run({DOS_SESSION, "--describe", key});
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {
-        std::string field = line.substr(0, line.find('=')), value = line.substr(field.size() + 1);
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        std::string field = line.substr(0, eq), value = line.substr(eq + 1);
         if (field == "name") e.name = value;
+        if (field == "version") e.version = value;
         if (field == "cpus") e.cpus = " " + value + " ";
-        if (field == "boot_date") e.boot_date = value;
+        if (field == "session_date") e.session_date = value;
+        if (field == "early_boot") e.early_boot = value;
+        if (field == "boot_files") e.boot_files = value;
+        if (field == "install") e.install = value;
+        if (field == "restarts") e.restarts = value == "1";
+        if (field == "takes_time") e.takes_time = value == "1";
         if (field == "dos_sets_clock") e.dos_sets_clock = value == "1";
         if (field == "full_drive") e.full_drive = value;
+        if (field == "pause_prompt") e.pause_prompt = value;
         if (field == "missing") e.missing = value;
     }
     if (r.status != 0 || e.name.empty())
@@ -69,7 +88,29 @@ static const emulator &describe(const std::string &key)
     return known.emplace(key, e).first->second;
 }
 
-static const char *const emulators[] = {"dosbox", "dosbox-x", "qemu"};
+// The emulators that have a record, read when the tests are listed or run,
+// so that a new record needs no new build.
+static const std::vector<std::string> &emulators()
+{
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> keys;
+        std::istringstream in(run({DOS_SESSION, "--list"}).out);
+        for (std::string key; std::getline(in, key);)
+            keys.push_back(key);
+        return keys;
+    }();
+    return keys;
+}
+
+// A test skipped for want of an emulator or its DOS says so, once a test,
+// in the file that ./test.sh counts the reasons of.
+static void skipped_because(const std::string &reason)
+{
+    if (FILE *f = std::fopen(BUILD_DIR "/skipped.log", "a")) {
+        std::fprintf(f, "%s\n", reason.c_str());
+        std::fclose(f);
+    }
+}
 
 struct session {
     std::string date, time;           // the clock at the start
@@ -87,6 +128,7 @@ struct dos_run {
     std::string out, rc, out2, rc2;
     std::string before, after; // "YYYY-MM-DD HH:MM:SS"
     std::string errors;        // the lines left on the screen, which RUN.BAT cleared
+    std::string ver;           // what VER and VER /R said
 };
 
 // The first line of a file DOS wrote, without its CR LF.
@@ -123,7 +165,7 @@ static std::time_t seconds(const std::string &dos)
 // where its DOS refuses a year before 1980.
 static std::string dos_date_for(const emulator &e, const std::string &date)
 {
-    return date < "1980" && !e.boot_date.empty() ? e.boot_date : date;
+    return date < "1980" && !e.session_date.empty() ? e.session_date : date;
 }
 
 // A test on one emulator; its parameter starts with the emulator's key.
@@ -133,8 +175,10 @@ protected:
 
     void SetUp() override
     {
-        if (!e().missing.empty())
+        if (!e().missing.empty()) {
+            skipped_because(e().name + " cannot run here: " + e().missing);
             GTEST_SKIP() << e().name << " cannot run here: " << e().missing;
+        }
     }
 
     dos_run run_dos(const session &s)
@@ -155,7 +199,7 @@ protected:
         dos_run d{read_file(dir + "/OUT.TXT"),    first_line(dir + "/RC.TXT"),
                   read_file(dir + "/OUT2.TXT"),   first_line(dir + "/RC2.TXT"),
                   first_line(dir + "/BEFORE.TXT"), first_line(dir + "/AFTER.TXT"),
-                  lines_not_blank(read_file(dir + "/SCREEN.TXT"))};
+                  lines_not_blank(read_file(dir + "/SCREEN.TXT")), read_file(dir + "/VER.TXT")};
         if (!::testing::Test::HasFailure()) // kept for a look when something failed
             std::filesystem::remove_all(dir);
         return d;
@@ -170,7 +214,7 @@ template <class Row, size_t N, class Keep>
 static std::vector<std::tuple<std::string, const Row *>> rows_on_each(const Row (&rows)[N], Keep keep)
 {
     std::vector<std::tuple<std::string, const Row *>> params;
-    for (const char *key : emulators)
+    for (const std::string &key : emulators())
         for (const Row &r : rows)
             if (keep(describe(key), r))
                 params.emplace_back(key, &r);
@@ -346,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(On, Processor,
 template <class Keep> static std::vector<std::tuple<std::string>> each_emulator(Keep keep)
 {
     std::vector<std::tuple<std::string>> keys;
-    for (const char *key : emulators)
+    for (const std::string &key : emulators())
         if (keep(describe(key)))
             keys.emplace_back(key);
     return keys;
@@ -390,6 +434,15 @@ TEST_P(DosProgram, ACenturyBelow10IsBlankFilled)
     EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
 }
 
+// The DOS that the session ran on is the one its record names.
+TEST_P(DosProgram, RunsOnTheDosItsRecordNames)
+{
+    dos_run d = run_dos(at("1999-12-31"));
+    EXPECT_FALSE(e().version.empty());
+    EXPECT_NE(d.ver.find(e().version), std::string::npos) << d.ver;
+    EXPECT_EQ(d.rc, "0");
+}
+
 // Run twice in one session: where DOS carries the date it is given on to
 // the real-time clock, the second run finds the clock in 2000 and shows
 // the time; where the clock is the host's, it finds 1900 again.
@@ -431,12 +484,16 @@ INSTANTIATE_TEST_SUITE_P(On, FullDisk,
                          ::testing::ValuesIn(each_emulator([](const emulator &e) { return !e.full_drive.empty(); })),
                          emulator_name);
 
-// The README's lines for FreeDOS's boot file: the first block of batch
-// lines after the paragraph that names FDAUTO.BAT.
-static std::string boot_lines()
+// The README's lines for a kernel's boot file: the first block of batch
+// lines after the words "these lines to `FILE`" (or `C:\FILE`), however
+// the paragraph wraps.
+static std::string boot_lines(const std::string &file)
 {
-    std::string readme = read_file(SOURCE_DIR "/README.md");
-    size_t at = readme.find("`FDAUTO.BAT`");
+    std::string readme = read_file(SOURCE_DIR "/README.md"), flat = readme;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    size_t at = flat.find("these lines to `" + file + "`");
+    if (at == std::string::npos)
+        at = flat.find("these lines to `C:\\" + file + "`");
     size_t from = at == std::string::npos ? at : readme.find("```bat\n", at);
     if (from == std::string::npos)
         return "";
@@ -444,109 +501,142 @@ static std::string boot_lines()
     return readme.substr(from, readme.find("```", from) - from);
 }
 
+// The boot file of a kernel's record, its second boot file.
+static std::string boot_file(const emulator &e)
+{
+    return e.boot_files.substr(e.boot_files.find(' ') + 1);
+}
+
 TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
 {
-    std::string lines = boot_lines();
-    ASSERT_NE(lines.find("DATEWARD.COM\n"), std::string::npos) << lines;
-    std::string notes = read_file(SOURCE_DIR "/package/DATEWARD.TXT.in"), indented;
-    std::istringstream in(lines);
-    for (std::string line; std::getline(in, line);)
-        indented += "  " + line + "\n";
-    EXPECT_NE(notes.find(indented), std::string::npos) << "DATEWARD.TXT lacks\n" << indented;
+    std::string notes = read_file(SOURCE_DIR "/package/DATEWARD.TXT.in");
+    for (const char *file : {"FDAUTO.BAT", "AUTOEXEC.BAT"}) {
+        std::string lines = boot_lines(file), indented;
+        ASSERT_NE(lines.find("DATEWARD.COM\n"), std::string::npos) << file << ": " << lines;
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);)
+            indented += "  " + line + "\n";
+        EXPECT_NE(notes.find(indented), std::string::npos) << "DATEWARD.TXT lacks\n" << indented;
+    }
 }
 
 struct boot_row {
     const char *label;
-    std::vector<std::string> clock; // how the clock is set just before the boot lines
-    std::string screen;             // the lines on the screen, blank ones left out
-    const char *pauses, *after;
+    std::vector<std::string> clock; // how the clock is set for the boot lines
 };
 
 static const boot_row boots[] = {
-    {"ClockReads1900", {"--setclock", "19000315"},
-     lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n")), "0", "2000-03-15"},
-    {"GoodClock", {},
-     lines_not_blank(banner("\n") + clock_line("03/03/2011", "\n")) + "System time is: Thu Mar 03 08:00:",
-     "0", "2011-03-03"},
-    {"FailingClock", {"--fakertc", "FAIL"},
-     lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\nPress any key to continue . . .\n",
-     "1", "2011-03-03"},
+    {"ClockReads1900", {"--setclock", "19000315"}},
+    {"GoodClock", {}},
+    {"FailingClock", {"--fakertc", "FAIL"}},
 };
 
-// DATEWARD.ZIP installed by FreeDOS's own installer on a hard disk, then
-// run at boot from FreeDOS 1.3's FDAUTO.BAT with the README's lines. A
-// clock that reads 1900 does not survive the reset between the two boots
-// on QEMU's machine (it reads century 20 for year 00 then), so it is set
-// in FDAUTO.BAT just before those lines.
-class FreeDosBoot : public ::testing::TestWithParam<const boot_row *> {
-protected:
-    struct installed {
-        std::string fdinst, files, com, lst, after, screen, pauses;
-    };
+struct booted {
+    std::string fdinst, files, com, lst, before, after, screen, again, pauses;
+};
 
-    installed install_and_boot(const std::vector<std::string> &clock)
+// The release installed as each kernel's users install it, then run at
+// boot from the kernel's own boot file with the README's lines for it
+// (scripts/kernel-boot.sh). The machine starts at 2011-03-03 08:00:00.
+class KernelBoot : public OnEmulator<std::tuple<std::string, const boot_row *>> {
+protected:
+    booted install_and_boot(const std::vector<std::string> &clock)
     {
         std::string dir = make_temp_dir(), lines = dir + "/LINES.TXT";
         FILE *f = fopen(lines.c_str(), "w");
-        fputs(boot_lines().c_str(), f);
+        fputs(boot_lines(boot_file(e())).c_str(), f);
         fclose(f);
-        std::vector<std::string> argv = {FREEDOS_INSTALL, BUILD_DIR, dir, lines};
+        std::vector<std::string> argv = {KERNEL_BOOT, e().key, BUILD_DIR, dir, lines};
         argv.insert(argv.end(), clock.begin(), clock.end());
         run_result r = run(argv);
         EXPECT_EQ(r.status, 0) << r.err;
-        installed i{read_file(dir + "/FDINST.TXT"),   read_file(dir + "/FILES.TXT"),
-                    read_file(dir + "/DATEWARD.COM"), read_file(dir + "/DATEWARD.LST"),
-                    first_line(dir + "/AFTER.TXT"),   lines_not_blank(read_file(dir + "/SCREEN.TXT")),
-                    read_file(dir + "/PAUSES.TXT")};
+        booted b{read_file(dir + "/FDINST.TXT"),   read_file(dir + "/FILES.TXT"),
+                 read_file(dir + "/DATEWARD.COM"), read_file(dir + "/DATEWARD.LST"),
+                 first_line(dir + "/BEFORE.TXT"),  first_line(dir + "/AFTER.TXT"),
+                 lines_not_blank(read_file(dir + "/SCREEN.TXT")), read_file(dir + "/AGAIN.TXT"),
+                 read_file(dir + "/PAUSES.TXT")};
         if (!HasFailure())
             std::filesystem::remove_all(dir);
-        return i;
+        return b;
     }
 
     void SetUp() override
     {
-        const emulator &e = describe("qemu");
-        const char *freedos = std::getenv("DATEWARD_FREEDOS");
-        if (!e.missing.empty())
-            GTEST_SKIP() << e.name << " cannot run here: " << e.missing;
-        else if (read_file(std::string(freedos) + "/FDNPKG.ZIP").empty())
-            GTEST_SKIP() << "no FDNPKG.ZIP (FreeDOS's package manager) beside FDBOOT.IMG in " << freedos;
+        OnEmulator::SetUp();
+        if (!IsSkipped() && e().install == "fdinst" &&
+            read_file(std::string(std::getenv(folder_variable().c_str())) + "/FDNPKG.ZIP").empty()) {
+            skipped_because("no FDNPKG.ZIP (FreeDOS's package manager) beside " + e().name + "'s floppy");
+            GTEST_SKIP() << "no FDNPKG.ZIP (FreeDOS's package manager) beside the floppy";
+        }
+    }
+
+    std::string folder_variable() const
+    {
+        run_result r = run({DOS_SESSION, "--describe", e().key});
+        size_t at = r.out.find("\nfolder=") + 8;
+        return r.out.substr(at, r.out.find('\n', at) - at);
     }
 };
 
-TEST_P(FreeDosBoot, RunsTheInstalledProgram)
+TEST_P(KernelBoot, RunsTheInstalledProgram)
 {
-    const boot_row &r = *GetParam();
-    installed i = install_and_boot(r.clock);
-    EXPECT_EQ(i.screen.substr(0, r.screen.size()), r.screen) << i.screen;
-    EXPECT_EQ(i.pauses, std::string(r.pauses) + "\n") << "pauses answered";
-    EXPECT_EQ(i.after.substr(0, 10), r.after);
+    const boot_row &r = *std::get<1>(GetParam());
+    booted b = install_and_boot(r.clock);
+    std::string label = r.label, screen;
+    if (label == "ClockReads1900") {
+        // where the kernel boots again on the clock, it starts on its own date
+        EXPECT_EQ(b.before.substr(0, 10), e().restarts ? e().early_boot : "2011-03-03") << b.before;
+        screen = lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
+        std::time_t from = seconds("2000-03-15" + b.before.substr(10)), to = seconds(b.after);
+        EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= 5) << "the time of day kept: " << b.before
+                                                                  << " then " << b.after;
+        EXPECT_NE(b.again.find(e().dos_sets_clock ? "The BIOS date is now: 03/15/2000"
+                                                  : "The BIOS date is now: 03/15/1900"),
+                  std::string::npos)
+            << b.again;
+    } else if (label == "GoodClock") {
+        screen = lines_not_blank(banner("\n") + clock_line("03/03/2011", "\n")) + "System time is: Thu Mar 03 08:00:";
+        EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
+    } else {
+        screen = lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\n" + e().pause_prompt;
+        EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
+    }
+    EXPECT_EQ(b.screen.substr(0, screen.size()), screen) << b.screen;
+    EXPECT_EQ(b.pauses, label == "FailingClock" ? "1\n" : "0\n") << "pauses answered";
+    std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
+    EXPECT_FALSE(com.empty());
+    EXPECT_TRUE(b.com == com) << "the installed DATEWARD.COM is not the tested one";
 }
 
-INSTANTIATE_TEST_SUITE_P(On, FreeDosBoot, ::testing::ValuesIn([] {
-                             std::vector<const boot_row *> rows;
-                             for (const boot_row &r : boots)
-                                 rows.push_back(&r);
-                             return rows;
-                         }()),
-                         [](const auto &info) { return std::string(info.param->label); });
+INSTANTIATE_TEST_SUITE_P(On, KernelBoot,
+                         ::testing::ValuesIn(rows_on_each(boots, [](const emulator &e, const boot_row &) {
+                             return !e.boot_files.empty();
+                         })),
+                         name_of<KernelBoot::ParamType>);
 
 // What FDINST says and puts where: with FreeDOS's configuration as shipped
 // (installsources 0) the sources stay in the zip, and 4 files come out.
-TEST_F(FreeDosBoot, FdinstInstallsTheRelease)
+class FdinstInstall : public KernelBoot {};
+
+TEST_P(FdinstInstall, InstallsTheRelease)
 {
-    installed i = install_and_boot({});
-    EXPECT_NE(i.fdinst.find("Package dateward installed: 4 files extracted, 0 errors."), std::string::npos)
-        << i.fdinst;
-    EXPECT_EQ(i.files, "FDOS/APPINFO/\nFDOS/APPINFO/DATEWARD.LSM\nFDOS/BIN/\nFDOS/BIN/DATEWARD.COM\n"
+    booted b = install_and_boot({});
+    EXPECT_NE(b.fdinst.find("Package dateward installed: 4 files extracted, 0 errors."), std::string::npos)
+        << b.fdinst;
+    EXPECT_EQ(b.files, "FDOS/APPINFO/\nFDOS/APPINFO/DATEWARD.LSM\nFDOS/BIN/\nFDOS/BIN/DATEWARD.COM\n"
                        "FDOS/DOC/\nFDOS/DOC/DATEWARD/\nFDOS/DOC/DATEWARD/DATEWARD.TXT\n"
                        "FDOS/DOC/DATEWARD/LICENSE.TXT\nFDOS/PACKAGES/\nFDOS/PACKAGES/DATEWARD.LST\n");
-    std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
-    EXPECT_FALSE(com.empty());
-    EXPECT_TRUE(i.com == com) << "the installed DATEWARD.COM is not the tested one";
-    EXPECT_EQ(i.lst, "C:\\FDOS\\doc\\dateward\\license.txt\r\nC:\\FDOS\\doc\\dateward\\dateward.txt\r\n"
+    EXPECT_EQ(b.lst, "C:\\FDOS\\doc\\dateward\\license.txt\r\nC:\\FDOS\\doc\\dateward\\dateward.txt\r\n"
                      "C:\\FDOS\\bin\\dateward.com\r\nC:\\FDOS\\appinfo\\dateward.lsm\r\n");
 }
+
+static const boot_row install_only[] = {{"FDINST", {}}};
+
+INSTANTIATE_TEST_SUITE_P(On, FdinstInstall,
+                         ::testing::ValuesIn(rows_on_each(install_only, [](const emulator &e, const boot_row &) {
+                             return e.install == "fdinst";
+                         })),
+                         name_of<FdinstInstall::ParamType>);
 
 struct walk_row {
     const char *label; // the years walked, "FIRST LAST"
@@ -568,8 +658,7 @@ TEST_P(DayWalk, EveryDayAsCounted)
     dos_run d = run_dos(at("2000-01-01", "08:00:00", {"--program", "DAYWALK"}, r.label));
     std::time_t from = seconds(first + "-01-01 00:00:00"), to = seconds(last + "-12-31 00:00:00");
     std::string days = std::to_string((to - from) / 86400 + 1);
-    // DOSBox does not take the time of day it is given
-    std::string when = e().name == "DOSBox" ? "DOS's own time of day" : "00:00:00 and 23:59:59";
+    std::string when = e().takes_time ? "00:00:00 and 23:59:59" : "DOS's own time of day";
     EXPECT_EQ(d.out, first + "-01-01 to " + last + "-12-31, " + days + " days, at " + when + ": as counted\r\n");
     EXPECT_EQ(d.rc, "0");
 }
@@ -583,7 +672,7 @@ TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
 {
     run_result r = run({SOURCE_DIR "/scripts/show-runs.sh", BUILD_DIR, "1900-03-15", "--again"});
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const char *key : emulators) {
+    for (const std::string &key : emulators()) {
         const emulator &e = describe(key);
         size_t at = r.out.find("== DATEWARD.COM in " + e.name + " (");
         if (!e.missing.empty()) {
@@ -603,7 +692,7 @@ TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
         size_t line = section.find("DOS date before: ");
         ASSERT_NE(line, std::string::npos) << section;
         std::string before = section.substr(line, section.find('\n', line) - line);
-        std::string kept = e.boot_date.empty() ? "" : " (its DOS takes no date before 1980: it kept the date it booted on)";
+        std::string kept = e.session_date.empty() ? "" : " (its DOS takes no date before 1980: it kept the date it booted on)";
         EXPECT_EQ(before.substr(0, 31), "DOS date before: " + dos_date_for(e, "1900-03-15") + " 08:") << before;
         EXPECT_EQ(before.substr(36), kept) << before;
         EXPECT_NE(section.find("DOS date after:  2000-03-15 08:00:"), std::string::npos) << section;

@@ -1,13 +1,13 @@
 // Watches the text screen of a QEMU machine through its QMP socket, and
-// when the boot stops at a PAUSE (the cursor on a line that says "Press any
-// key"), presses Enter. Prints how many pauses it answered once QEMU has
-// gone.
-// usage: node qemu-pause.js QMP_SOCKET SCRATCH_FILE
+// when the boot stops at a PAUSE (the cursor on a line that holds PROMPT,
+// the shell's words, such as "Press any key"), presses Enter. Prints how
+// many pauses it answered once QEMU has gone.
+// usage: node qemu-pause.js QMP_SOCKET SCRATCH_FILE PROMPT
 "use strict";
 const fs = require("fs");
 const net = require("net");
 
-const [socket, scratch] = process.argv.slice(2);
+const [socket, scratch, prompt] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function connect() {
@@ -47,25 +47,29 @@ async function main() {
     const memory = async (address, size) =>
         (await ask("pmemsave", { val: address, size, filename: scratch })).error ? null : fs.readFileSync(scratch);
 
-    // The text of the row that the cursor is on (BIOS data 450h: column, row).
-    async function cursor_row() {
+    // The screen's rows and the cursor's row (BIOS data 450h: column, row).
+    async function screen() {
         const at = await memory(0x450, 2), text = await memory(0xb8000, 4000);
         if (!at || !text)
-            return "";
-        let row = "";
-        for (let i = at[1] * 160; i < at[1] * 160 + 160; i += 2)
-            row += String.fromCharCode(text[i]);
-        return row;
+            return { rows: [], cursor: 0 };
+        const rows = [];
+        for (let r = 0; r < 25; r++)
+            rows.push(String.fromCharCode(...text.subarray(r * 160, r * 160 + 160).filter((_, i) => i % 2 == 0)));
+        return { rows, cursor: at[1] };
     }
 
+    // A shell leaves the cursor after the prompt (FreeCOM, SvarCOM) or on
+    // the line below it (MS-DOS): a prompt on either row that is not the
+    // one answered last is a pause.
     await ask("qmp_capabilities", {});
+    let last = -1;
     while (!gone) {
-        if (/Press any key/.test(await cursor_row())) {
+        const { rows, cursor } = await screen();
+        const row = [cursor, cursor - 1].find((r) => rows[r] !== undefined && rows[r].includes(prompt) && r != last);
+        if (row !== undefined) {
             await ask("send-key", { keys: [{ type: "qcode", data: "ret" }] });
             answered++;
-            // until the key is taken and the cursor has left the line
-            for (let waited = 0; !gone && waited < 5000 && /Press any key/.test(await cursor_row()); waited += 50)
-                await sleep(50);
+            last = row;
         }
         await sleep(100);
     }

@@ -1,0 +1,130 @@
+#!/bin/sh
+# DATEWARD.ZIP installed and run at boot as the users of one DOS kernel do
+# it, on the QEMU machine (scripts/qemu.sh), from the boot lines given in
+# LINES_FILE. How comes from the kernel's record in scripts/emulators/:
+#   install=fdinst  FreeDOS's installer, FDINST, installs the package on the
+#                   hard disk, C:, under DOSDIR=C:\FDOS, on a first boot;
+#   install=copy    BIN\DATEWARD.COM is copied out of the package into C:\DOS;
+# and then the kernel boots through its boot_files (FDCONFIG.SYS and
+# FDAUTO.BAT, or CONFIG.SYS and AUTOEXEC.BAT), which run the boot lines. A
+# pause at boot is seen on the screen and answered with a key press. The
+# machine's clock starts at 2011-03-03 08:00:00.
+#
+# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--setclock CCYYMMDD | --fakertc READING]
+#   --setclock  the clock reads that date (at 08:00:00) when the boot lines
+#               run. Where an int 19h restart boots the kernel again
+#               (restarts=1), SETCLOCK.COM writes it and RESTART.COM boots
+#               again, so that the kernel starts on that clock; elsewhere
+#               SETCLOCK.COM sets it just before the boot lines.
+#   --fakertc   FAKERTC.COM stands in for the clock service, as in
+#               dos-session.sh
+#
+# What it leaves in DIR:
+#   FDINST.TXT    what FDINST said (install=fdinst)
+#   FILES.TXT     the files under C:\FDOS after the install (install=fdinst)
+#   DATEWARD.COM  the program as installed
+#   DATEWARD.LST  FDINST's PACKAGES\DATEWARD.LST (install=fdinst)
+#   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after the boot lines
+#   SCREEN.TXT    the screen after the boot lines
+#   AGAIN.TXT     what DATEWARD.COM says when it runs once more after them
+#   PAUSES.TXT    how many times the boot stopped at a pause and was answered
+#   seabios.log   SeaBIOS's own account of the last boot
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+[ $# -ge 4 ] || { sed -n 's/^# usage: //p' "$0" >&2; exit 2; }
+kernel=$1 build=$(cd "$2" && pwd) dir=$3
+lines=$(tr -d '\r' < "$4")
+shift 4
+setclock= fakertc=
+case ${1:-} in
+    --setclock) setclock=$2 ;;
+    --fakertc) fakertc=$2 ;;
+    '') ;;
+    *) echo "Not an option: $1" >&2; exit 2 ;;
+esac
+. "$here/session-args.sh"
+. "$here/limits.sh"
+emulator_record "$kernel"
+[ -n "$boot_files" ] || { echo "$name boots no kernel of its own" >&2; exit 2; }
+why=$(emulator_missing)
+[ -z "$why" ] || { echo "$why" >&2; exit 2; }
+fdnpkg=$(dirname "$(floppy_path)")/FDNPKG.ZIP
+if [ "$install" = fdinst ] && [ ! -f "$fdnpkg" ]; then
+    echo "$fdnpkg is missing" >&2
+    exit 2
+fi
+config=${boot_files% *} autoexec=${boot_files#* }
+# The machine's clock at the start of each boot.
+cpu=auto date=2011-03-03 time=08:00:00
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+rm -f "$dir"/*.TXT "$dir/DATEWARD.COM" "$dir/DATEWARD.LST"
+hd=$dir/hd.img bootimg=$dir/boot.img c="$dir/hd.img@@32256"
+
+# dos_text FILE LINES...: a text file as DOS keeps it
+dos_text() {
+    f=$1
+    shift
+    printf '%s\r\n' "$@" > "$f"
+}
+
+# boot: QEMU until the exit port, within the session limit, with the
+# watcher that answers a pause.
+boot() {
+    status=0
+    qemu_limit=$session_limit qemu_watched "$bootimg" "$hd" "$dir/PAUSES.TXT" || status=$?
+    [ "$status" -eq "$finished_status" ] ||
+        { echo "$name did not finish the boot (QEMU's status $status; SeaBIOS's log is $dir/seabios.log)" >&2; exit 1; }
+}
+
+# The hard disk, with the test programs on it.
+hd_image "$hd"
+mcopy -i "$c" "$build/QEMUEXIT.COM" "$build/RESTART.COM" "$build/CHECKDAT.COM" "$build/SCREEN.COM" \
+    "$build/SETCLOCK.COM" "$build/FAKERTC.COM" ::
+
+if [ "$install" = fdinst ]; then
+    # First boot: the install, with FDINST and its configuration from FDNPKG.ZIP.
+    unzip -q -o -j "$fdnpkg" BIN/FDINST.EXE BIN/FDNPKG.CFG -d "$dir"
+    mcopy -i "$c" "$dir/FDINST.EXE" "$dir/FDNPKG.CFG" "$build/DATEWARD.ZIP" ::
+    rm -f "$dir/FDINST.EXE" "$dir/FDNPKG.CFG"
+    mmd -i "$c" ::FDOS ::TEMP
+    dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' \
+        'SET FDNPKG.CFG=C:\FDNPKG.CFG' 'C:\FDINST.EXE INSTALL C:\DATEWARD.ZIP > C:\FDINST.TXT' 'C:\QEMUEXIT.COM'
+    boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
+    boot
+    mcopy -n -i "$c" ::FDINST.TXT "$dir/FDINST.TXT"
+    mdir -/ -b -i "$c" ::FDOS | sed 's|^::/||' | sort > "$dir/FILES.TXT"
+    mcopy -n -i "$c" ::FDOS/BIN/DATEWARD.COM "$dir/DATEWARD.COM" 2>/dev/null || true
+    mcopy -n -i "$c" ::FDOS/PACKAGES/DATEWARD.LST "$dir/DATEWARD.LST" 2>/dev/null || true
+    first='SET DOSDIR=C:\FDOS' path='PATH %DOSDIR%\BIN;A:\'
+    dos_text "$dir/$config" 'FILES=20' 'BUFFERS=20' 'DOS=HIGH' "SHELL=A:\\COMMAND.COM A:\\ /E:512 /P=A:\\$autoexec"
+else
+    # The program copied out of the package into C:\DOS, as the README says.
+    unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/DATEWARD.COM"
+    mmd -i "$c" ::DOS
+    mcopy -i "$c" "$dir/DATEWARD.COM" ::DOS/DATEWARD.COM
+    first='REM' path='PATH C:\DOS;A:\'
+fi
+
+# The boot: the clock, the boot lines, and what the test reads after them.
+{
+    printf '%s\r\n' '@ECHO OFF' "$first" "$path" 'C:'
+    if [ -n "$setclock" ] && [ "$restarts" = 1 ]; then
+        printf '%s\r\n' 'IF EXIST C:\RESTART.TXT GOTO booted' 'ECHO once> C:\RESTART.TXT' \
+            "SETCLOCK.COM $setclock 080000" 'RESTART.COM' ':booted'
+    elif [ -n "$setclock" ]; then
+        printf '%s\r\n' "SETCLOCK.COM $setclock 080000"
+    fi
+    [ -z "$fakertc" ] || printf '%s\r\n' "FAKERTC.COM $fakertc"
+    printf '%s\r\n' 'CHECKDAT.COM > BEFORE.TXT' 'CLS'
+    printf '%s\n' "$lines" | sed 's/$/\r/'
+    printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT' 'DATEWARD.COM > AGAIN.TXT' 'QEMUEXIT.COM'
+} > "$dir/$autoexec"
+if [ "$install" = fdinst ]; then
+    boot_floppy "$bootimg" "$dir/$config" "$dir/$autoexec"
+else # the floppy's own CONFIG.SYS runs AUTOEXEC.BAT
+    boot_floppy "$bootimg" "$dir/$autoexec"
+fi
+boot
+mcopy -n -i "$c" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT "$dir/"
+rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec"

@@ -1,0 +1,166 @@
+# The QEMU machine that each DOS kernel's record boots: an ISA PC on
+# SeaBIOS, the kernel's boot floppy as A:, the session's files on a FAT16
+# hard disk, C:, a full floppy as B: where asked for, QEMU's exit port,
+# SeaBIOS's debug log, and the screen and keyboard over QMP. A record in
+# scripts/emulators/ sets what is the kernel's own (name, version, folder,
+# floppy, cpus, early_boot, install, restarts, boot_files, config_first,
+# dos_sets_clock, pause_prompt) and
+# then sources this file. Sourced in turn by dos-session.sh, which sets
+# here, dir, cpu, date and time, and by kernel-boot.sh.
+
+session_date=1997-07-01 # the clock at boot for a session's date before 1980, which no DOS
+                        # here takes: SETCLOCK.COM then sets the clock from inside DOS
+own_date=               # without a date, the clock is the host's
+takes_time=1            # DOS takes the time of day it is given
+full_drive=B            # a write to a full floppy is cut short; it is drive B
+
+# QEMUEXIT.COM writes this to the exit port, and QEMU then ends with
+# (value << 1) | 1: a status that QEMU's own errors (1) never give.
+exit_value=42
+finished_status=$((exit_value * 2 + 1))
+
+# The boot floppy: $floppy in the folder that the variable named $folder gives.
+floppy_path() {
+    eval "printf '%s' \"\${$folder:-}\""
+    printf '/%s' "$floppy"
+}
+
+emulator_missing() {
+    if [ -z "$(eval "printf '%s' \"\${$folder:-}\"")" ]; then
+        echo "no $name boot floppy: set $folder to the folder that holds $floppy"
+    elif [ ! -f "$(floppy_path)" ]; then
+        echo "no $name boot floppy: $(floppy_path) is missing"
+    elif ! command -v qemu-system-i386 >/dev/null || ! command -v mformat >/dev/null; then
+        echo "QEMU or mtools is not installed: run scripts/setup.sh"
+    fi
+}
+
+early() {
+    [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ]
+}
+
+emulator_first_lines() {
+    if early; then
+        echo "SETCLOCK.COM $(echo "$date" | tr -d -) $(echo "$time" | tr -d :)"
+    fi
+}
+
+emulator_last_line() { echo QEMUEXIT.COM; }
+
+# hd_image IMAGE: a 16 MB hard disk (32 cylinders, 16 heads, 63 sectors)
+# with one FAT16 partition from sector 63, its CHS fields filled in.
+hd_image() {
+    rm -f "$1"
+    truncate -s $((32 * 16 * 63 * 512)) "$1"
+    # active, start C0 H1 S1, type 06, end C31 H15 S63, from LBA 63, 32193 sectors
+    printf '\200\001\001\000\006\017\077\037\077\000\000\000\301\175\000\000' |
+        dd of="$1" bs=1 seek=446 conv=notrunc status=none
+    printf '\125\252' | dd of="$1" bs=1 seek=510 conv=notrunc status=none
+    mformat -i "$1@@32256" -T 32193 -h 16 -s 63 -H 63 ::
+}
+
+# boot_floppy IMAGE FILE...: a copy of the kernel's floppy with the files
+# laid on it, over those of the same name, and the record's config_first
+# line at the top of its CONFIG.SYS.
+boot_floppy() {
+    image=$1
+    shift
+    cp "$(floppy_path)" "$image"
+    chmod u+w "$image"
+    mcopy -o -i "$image" "$@" ::
+    if [ -n "${config_first:-}" ]; then
+        { printf '%s\r\n' "$config_first"; mtype -i "$image" ::CONFIG.SYS; } > "$image.sys"
+        mcopy -o -i "$image" "$image.sys" ::CONFIG.SYS
+        rm -f "$image.sys"
+    fi
+}
+
+# qemu_run BOOT_FLOPPY HARD_DISK [OPTIONS]: the machine, until the program
+# at the end of the batch file writes to the exit port ($finished_status),
+# or for qemu_limit seconds at the most, where that is set. SeaBIOS's log
+# goes to seabios.log beside the hard disk.
+#
+# The hard disk has an empty slave beside it on the first IDE channel. On
+# a reset (int 13h function 00h, which DOS calls at boot) SeaBIOS pulses
+# SRST, waits until the selected drive is not busy, selects the master and
+# waits for it to be ready. QEMU carries out the reset later, in its main
+# loop, and ignores a write to the drive-select register until then. With
+# no slave the selected one reads as 0, "not busy", at once: when the host
+# is loaded, QEMU's reset comes after SeaBIOS has written the select, the
+# write is lost, and SeaBIOS waits its full 32 s for an absent drive to be
+# ready ("Timeout at await_ide"). A real slave reads busy until the reset
+# is done.
+qemu_run() {
+    boot=$1 hd=$2
+    shift 2
+    case $cpu in auto) model=486 ;; *) model=$cpu ;; esac
+    if [ -z "$date" ]; then rtc=localtime
+    elif early; then rtc=${session_date}T08:00:00
+    else rtc=${date}T$time
+    fi
+    slave=${hd%.img}-slave.img
+    rm -f "$slave"
+    truncate -s 1M "$slave"
+    ${qemu_limit:+timeout "$qemu_limit"} qemu-system-i386 -M isapc -cpu "$model" -m 4 \
+        -rtc "base=$rtc,clock=vm" \
+        -drive "file=$boot,if=floppy,format=raw,index=0" \
+        -drive "file=$hd,if=ide,format=raw,index=0" -drive "file=$slave,if=ide,format=raw,index=1" \
+        ${QEMU_EXTRA:-} "$@" -nic none -display none -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
+        -chardev "file,id=seabios,path=$(dirname "$hd")/seabios.log" \
+        -device isa-debugcon,iobase=0x402,chardev=seabios -no-reboot -boot a
+}
+
+# qemu_watched BOOT_FLOPPY HARD_DISK PAUSES_FILE: qemu_run with a watcher
+# on the screen over QMP that answers each pause (the kernel's shell's
+# prompt) with the Enter key, and writes how many it answered.
+qemu_watched() {
+    command -v node >/dev/null || { echo "Node.js is not installed: run scripts/setup.sh" >&2; return 2; }
+    sock=$(dirname "$2")/qmp.sock
+    rm -f "$sock"
+    qemu_run "$1" "$2" -qmp "unix:$sock,server=on,wait=off" &
+    qemu=$!
+    node "$here/qemu-pause.js" "$sock" "$sock.bin" "$pause_prompt" > "$3" &
+    watcher=$!
+    status=0
+    wait $qemu || status=$?
+    wait $watcher || true
+    rm -f "$sock" "$sock.bin"
+    return $status
+}
+
+# The session's disks, once: the boot floppy with an AUTOEXEC.BAT that
+# runs RUN.BAT from C:, and the hard disk with DIR/disk on it.
+emulator_prepare() {
+    printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"
+    boot_floppy "$dir/boot.img" "$dir/AUTOEXEC.BAT"
+    cp "$build/QEMUEXIT.COM" "$dir/disk/"
+    hd_image "$dir/hd.img"
+    mcopy -i "$dir/hd.img@@32256" "$dir"/disk/* ::
+}
+
+# 0: the batch file ended QEMU; 3: the machine stopped by itself (a reset,
+# which -no-reboot turns into an end); anything else: QEMU failed.
+emulator_boot() {
+    cp "$dir/hd.img" "$dir/run.img"
+    set --
+    [ ! -f "$dir/disk/FULL.IMG" ] || {
+        cp "$dir/disk/FULL.IMG" "$dir/full.img"
+        set -- -drive "file=$dir/full.img,if=floppy,format=raw,index=1"
+    }
+    status=0
+    qemu_run "$dir/boot.img" "$dir/run.img" "$@" || status=$?
+    case $status in
+        "$finished_status") ;;
+        0) return 3 ;;
+        *) return "$status" ;;
+    esac
+    mkdir "$dir/result"
+    mcopy -n -i "$dir/run.img@@32256" '::*.TXT' "$dir/result/"
+    [ ! -f "$dir/full.img" ] || mv "$dir/full.img" "$dir/result/FULL.IMG"
+    rm -f "$dir/run.img" "$dir/run-slave.img"
+}
+
+# What the session leaves besides DOS's files.
+emulator_done() {
+    rm -f "$dir/boot.img" "$dir/hd.img" "$dir/AUTOEXEC.BAT"
+}
