@@ -8,9 +8,9 @@
 # and then the kernel boots through its boot_files (FDCONFIG.SYS and
 # FDAUTO.BAT, or CONFIG.SYS and AUTOEXEC.BAT), which run the boot lines. A
 # pause at boot is seen on the screen and answered with a key press. The
-# machine's clock starts at 2011-03-03 08:00:00.
+# machine's clock starts at 2011-03-03 08:00:00, unless --boot-date says.
 #
-# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--setclock CCYYMMDD | --fakertc READING]
+# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--setclock CCYYMMDD | --fakertc READING | --boot-date DATE]
 #   --setclock  the clock reads that date (at 08:00:00) when the boot lines
 #               run. Where an int 19h restart boots the kernel again
 #               (restarts=1), SETCLOCK.COM writes it and RESTART.COM boots
@@ -18,6 +18,7 @@
 #               SETCLOCK.COM sets it just before the boot lines.
 #   --fakertc   FAKERTC.COM stands in for the clock service, as in
 #               dos-session.sh
+#   --boot-date the machine's clock starts at DATE (YYYY-MM-DD, 1970 on)
 #
 # What it leaves in DIR:
 #   FDINST.TXT    what FDINST said (install=fdinst)
@@ -35,10 +36,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 kernel=$1 build=$(cd "$2" && pwd) dir=$3
 lines=$(tr -d '\r' < "$4")
 shift 4
-setclock= fakertc=
+setclock= fakertc= boot_date=2011-03-03
 case ${1:-} in
     --setclock) setclock=$2 ;;
     --fakertc) fakertc=$2 ;;
+    --boot-date) boot_date=$2 ;;
     '') ;;
     *) echo "Not an option: $1" >&2; exit 2 ;;
 esac
@@ -55,7 +57,7 @@ if [ "$install" = fdinst ] && [ ! -f "$fdnpkg" ]; then
 fi
 config=${boot_files% *} autoexec=${boot_files#* }
 # The machine's clock at the start of each boot.
-cpu=auto date=2011-03-03 time=08:00:00
+cpu=auto date=$boot_date time=08:00:00 clock_as_given=1
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 rm -f "$dir"/*.TXT "$dir/DATEWARD.COM" "$dir/DATEWARD.LST"

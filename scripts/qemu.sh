@@ -77,7 +77,9 @@ boot_floppy() {
 
 # qemu_run BOOT_FLOPPY HARD_DISK [OPTIONS]: the machine, until the program
 # at the end of the batch file writes to the exit port ($finished_status),
-# or for qemu_limit seconds at the most, where that is set. SeaBIOS's log
+# or for qemu_limit seconds at the most, where that is set. The clock
+# starts at date and time (a date before 1980 at session_date, unless
+# clock_as_given is set), or at the host's without a date. SeaBIOS's log
 # goes to seabios.log beside the hard disk.
 #
 # The hard disk has an empty slave beside it on the first IDE channel. On
@@ -95,7 +97,7 @@ qemu_run() {
     shift 2
     case $cpu in auto) model=486 ;; *) model=$cpu ;; esac
     if [ -z "$date" ]; then rtc=localtime
-    elif early; then rtc=${session_date}T08:00:00
+    elif early && [ -z "${clock_as_given:-}" ]; then rtc=${session_date}T08:00:00
     else rtc=${date}T$time
     fi
     slave=${hd%.img}-slave.img
@@ -105,7 +107,7 @@ qemu_run() {
         -rtc "base=$rtc,clock=vm" \
         -drive "file=$boot,if=floppy,format=raw,index=0" \
         -drive "file=$hd,if=ide,format=raw,index=0" -drive "file=$slave,if=ide,format=raw,index=1" \
-        ${QEMU_EXTRA:-} "$@" -nic none -display none -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
+        "$@" -nic none -display none -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
         -chardev "file,id=seabios,path=$(dirname "$hd")/seabios.log" \
         -device isa-debugcon,iobase=0x402,chardev=seabios -no-reboot -boot a
 }

@@ -49,8 +49,11 @@ emulators_help() {
             elif [ -n "$own_date" ]; then clock="its own date, $own_date"
             else clock="the host's"
             fi
-            printf '    %-9s %s (%s): %s; clock without a date: %s\n' "$e" "$name" "$version" \
-                "$(echo "$cpus" | sed 's/ *auto//')" "$clock"
+            if [ -n "$full_drive" ]; then full="a full disk as $full_drive:"
+            else full="writes even to a full disk"
+            fi
+            printf '    %-9s %s (%s): %s; %s; clock without a date: %s\n' "$e" "$name" "$version" \
+                "$(echo "$cpus" | sed 's/ *auto//')" "$full" "$clock"
         )
     done
 }
@@ -74,8 +77,8 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
                    N (one digit) the service first fails N times, as a clock
                    that is updating. R may also be FAIL: it always fails.
   --again          DATEWARD.COM runs a second time in the same session.
-  --full-disk      its standard output goes to a floppy disk that is full
-                   (DOSBox-X and QEMU; DOSBox writes even to a full disk).
+  --full-disk      its standard output goes to a floppy disk that is full, on
+                   the emulators below that cut such a write short.
   --package        DATEWARD.COM is taken out of the release, DATEWARD.ZIP.
   --program NAME   NAME.COM of the build folder runs in place of DATEWARD.COM.
   -h, --help       this text.

@@ -33,5 +33,7 @@ emulator_done() { :; }
 
 # 0: RUN.BAT finished; 3: it did not in 20 seconds; anything else: a crash.
 emulator_boot() {
-    node "$here/emulators/dosbox-x-session.js" "$dir/disk" "$dir/result" "$cpu"
+    # WebAssembly compiled by the baseline compiler alone: a session is too
+    # short for the optimising one to pay for itself (half the CPU time)
+    node --liftoff-only "$here/emulators/dosbox-x-session.js" "$dir/disk" "$dir/result" "$cpu"
 }

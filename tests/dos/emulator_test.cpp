@@ -237,6 +237,35 @@ template <class Param> static std::string name_of(const ::testing::TestParamInfo
     return name;
 }
 
+struct walk_row {
+    const char *label; // the years walked, "FIRST LAST"
+};
+
+// Every day DOS keeps, 1980 to 2099, through the DOS runtime's time and
+// localtime, a dozen years a session so that the sessions run side by side.
+// The longest sessions of all: defined first, so that ctest starts them
+// first.
+static const walk_row walks[] = {
+    {"1980 1991"}, {"1992 2003"}, {"2004 2015"}, {"2016 2027"}, {"2028 2039"},
+    {"2040 2051"}, {"2052 2063"}, {"2064 2075"}, {"2076 2087"}, {"2088 2099"},
+};
+
+class DayWalk : public OnEmulator<std::tuple<std::string, const walk_row *>> {};
+
+TEST_P(DayWalk, EveryDayAsCounted)
+{
+    const walk_row &r = *std::get<1>(GetParam());
+    std::string first = std::string(r.label).substr(0, 4), last = std::string(r.label).substr(5);
+    dos_run d = run_dos(at("2000-01-01", "08:00:00", {"--program", "DAYWALK"}, r.label));
+    std::time_t from = seconds(first + "-01-01 00:00:00"), to = seconds(last + "-12-31 00:00:00");
+    std::string days = std::to_string((to - from) / 86400 + 1);
+    std::string when = e().takes_time ? "00:00:00 and 23:59:59" : "DOS's own time of day";
+    EXPECT_EQ(d.out, first + "-01-01 to " + last + "-12-31, " + days + " days, at " + when + ": as counted\r\n");
+    EXPECT_EQ(d.rc, "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(On, DayWalk, ::testing::ValuesIn(rows_on_each(walks)), name_of<DayWalk::ParamType>);
+
 struct repair_row {
     const char *label; // the clock's date
     const char *bios, *repair;
@@ -527,6 +556,7 @@ struct boot_row {
 
 static const boot_row boots[] = {
     {"ClockReads1900", {"--setclock", "19000315"}},
+    {"ClockBefore1980AtBoot", {"--boot-date", "1979-12-31"}},
     {"GoodClock", {}},
     {"FailingClock", {"--fakertc", "FAIL"}},
 };
@@ -594,6 +624,13 @@ TEST_P(KernelBoot, RunsTheInstalledProgram)
                                                   : "The BIOS date is now: 03/15/1900"),
                   std::string::npos)
             << b.again;
+    } else if (label == "ClockBefore1980AtBoot") {
+        // what the kernel's record says it does with such a clock
+        bool taken = e().early_boot == "20yy";
+        EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e().early_boot) << b.before;
+        screen = lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")) +
+                 "System time is: ";
+        EXPECT_EQ(b.after.substr(0, 10), b.before.substr(0, 10));
     } else if (label == "GoodClock") {
         screen = lines_not_blank(banner("\n") + clock_line("03/03/2011", "\n")) + "System time is: Thu Mar 03 08:00:";
         EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
@@ -638,32 +675,32 @@ INSTANTIATE_TEST_SUITE_P(On, FdinstInstall,
                          })),
                          name_of<FdinstInstall::ParamType>);
 
-struct walk_row {
-    const char *label; // the years walked, "FIRST LAST"
-};
 
-// Every day DOS keeps, 1980 to 2099, through the DOS runtime's time and
-// localtime, a dozen years a session so that the sessions run side by side.
-static const walk_row walks[] = {
-    {"1980 1991"}, {"1992 2003"}, {"2004 2015"}, {"2016 2027"}, {"2028 2039"},
-    {"2040 2051"}, {"2052 2063"}, {"2064 2075"}, {"2076 2087"}, {"2088 2099"},
-};
-
-class DayWalk : public OnEmulator<std::tuple<std::string, const walk_row *>> {};
-
-TEST_P(DayWalk, EveryDayAsCounted)
+// The README's table of platforms, one row a record: its version and
+// processors as the record gives them, and no row without a record.
+TEST(PlatformTable, InTheReadmeMatchesTheRecords)
 {
-    const walk_row &r = *std::get<1>(GetParam());
-    std::string first = std::string(r.label).substr(0, 4), last = std::string(r.label).substr(5);
-    dos_run d = run_dos(at("2000-01-01", "08:00:00", {"--program", "DAYWALK"}, r.label));
-    std::time_t from = seconds(first + "-01-01 00:00:00"), to = seconds(last + "-12-31 00:00:00");
-    std::string days = std::to_string((to - from) / 86400 + 1);
-    std::string when = e().takes_time ? "00:00:00 and 23:59:59" : "DOS's own time of day";
-    EXPECT_EQ(d.out, first + "-01-01 to " + last + "-12-31, " + days + " days, at " + when + ": as counted\r\n");
-    EXPECT_EQ(d.rc, "0");
+    std::string readme = read_file(SOURCE_DIR "/README.md");
+    size_t from = readme.find("| record | DOS, as VER reports it |");
+    ASSERT_NE(from, std::string::npos) << "the README has no table of platforms";
+    std::istringstream table(readme.substr(from, readme.find("\n\n", from) - from));
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(table, row);)
+        if (row.rfind("| `", 0) == 0)
+            rows.push_back(row);
+    for (const std::string &key : emulators()) {
+        const emulator &e = describe(key);
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [&](const std::string &r) { return r.rfind("| `" + key + "` |", 0) == 0; });
+        ASSERT_NE(row, rows.end()) << "no row for " << key;
+        EXPECT_NE(row->find("| " + e.version), std::string::npos) << *row;
+        std::string cpus = e.cpus.substr(1, e.cpus.find(" auto ") - 1);
+        EXPECT_NE(row->find("| " + cpus + " |"), std::string::npos) << *row << " lacks " << cpus;
+        rows.erase(row);
+    }
+    for (const std::string &r : rows)
+        ADD_FAILURE() << "a row without a record: " << r;
 }
-
-INSTANTIATE_TEST_SUITE_P(On, DayWalk, ::testing::ValuesIn(rows_on_each(walks)), name_of<DayWalk::ParamType>);
 
 // What run.sh shows after its build, on every emulator that can run here:
 // both runs of --again, and where an emulator's DOS kept its own date for
