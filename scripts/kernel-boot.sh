@@ -49,6 +49,7 @@ esac
 emulator_record "$kernel"
 [ -n "$boot_files" ] || { echo "$name boots no kernel of its own" >&2; exit 2; }
 why=$(emulator_missing)
+command -v unzip >/dev/null || why="unzip is not installed: run scripts/setup.sh"
 [ -z "$why" ] || { echo "$why" >&2; exit 2; }
 fdnpkg=$(dirname "$(floppy_path)")/FDNPKG.ZIP
 if [ "$install" = fdinst ] && [ ! -f "$fdnpkg" ]; then
