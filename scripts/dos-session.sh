@@ -103,7 +103,8 @@ full_floppy() {
     rm -f "$1.fill"
 }
 
-# The files DOS sees: DIR/disk.
+# The files DOS sees: DIR/disk. A failure here is the set-up's.
+trap 'echo "$name: the set-up failed: the session'"'"'s files could not be made in $dir" >&2' EXIT
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 rm -rf "$dir/disk" "$dir/result" "$dir"/*.TXT
@@ -117,6 +118,7 @@ fi
 [ -z "$fakertc" ] || cp "$build/FAKERTC.COM" "$dir/disk/"
 [ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
 batch | sed 's/$/\r/' > "$dir/disk/RUN.BAT"
+trap - EXIT
 
 # The session. emulator_prepare makes the emulator's files once; each
 # try of emulator_boot leaves DOS's files in DIR/result and ends 0 when

@@ -676,6 +676,22 @@ INSTANTIATE_TEST_SUITE_P(On, FdinstInstall,
                          name_of<FdinstInstall::ParamType>);
 
 
+// A session whose files cannot be made says that its set-up failed, and
+// is not tried: no emulator runs, and no try is counted.
+TEST(Session, ASetUpThatFailsIsNamedAndNotTried)
+{
+    const emulator &e = describe("dosbox");
+    if (!e.missing.empty())
+        GTEST_SKIP() << e.name << " cannot run here: " << e.missing;
+    std::string empty = make_temp_dir(), dir = make_temp_dir(), log = dir + "/sessions.log";
+    run_result r = run({DOS_SESSION, "dosbox", empty, dir + "/session", "1999-12-31"}, {"EMULATOR_LOG=" + log});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("DOSBox: the set-up failed: "), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(log), "") << "a try was counted";
+    std::filesystem::remove_all(empty);
+    std::filesystem::remove_all(dir);
+}
+
 // The README's table of platforms, one row a record: its version and
 // processors as the record gives them, and no row without a record.
 TEST(PlatformTable, InTheReadmeMatchesTheRecords)
