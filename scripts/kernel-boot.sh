@@ -1,16 +1,21 @@
 #!/bin/sh
 # DATEWARD.ZIP installed and run at boot as the users of one DOS kernel do
 # it, on the QEMU machine (scripts/qemu.sh), from the boot lines given in
-# LINES_FILE. How comes from the kernel's record in scripts/emulators/:
-#   install=fdinst  FreeDOS's installer, FDINST, installs the package on the
-#                   hard disk, C:, under DOSDIR=C:\FDOS, on a first boot;
-#   install=copy    BIN\DATEWARD.COM is copied out of the package into C:\DOS;
+# LINES_FILE. The ways its users install it are in the kernel's record in
+# scripts/emulators/ (install; the first unless --install names another):
+#   fdinst  FreeDOS's installer, FDINST, installs the package on the hard
+#           disk, C:, under DOSDIR=C:\FDOS, on a first boot;
+#   copy    BIN\DATEWARD.COM is copied out of the package into C:\DOS;
+#   pkg     SvarDOS's package manager, PKG, installs it under
+#           DOSDIR=C:\SVARDOS, with SvarDOS's own PKG.CFG, on a first boot,
+#           and tries a second install, PKG LIST and PKG UPDATE;
 # and then the kernel boots through its boot_files (FDCONFIG.SYS and
 # FDAUTO.BAT, or CONFIG.SYS and AUTOEXEC.BAT), which run the boot lines. A
 # pause at boot is seen on the screen and answered with a key press. The
 # machine's clock starts at 2011-03-03 08:00:00, unless --boot-date says.
+# With --remove, PKG RM DATEWARD runs on one more boot (pkg).
 #
-# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--setclock CCYYMMDD | --fakertc READING | --boot-date DATE]
+# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--setclock CCYYMMDD | --fakertc READING | --boot-date DATE] [--remove]
 #   --setclock  the clock reads that date (at 08:00:00) when the boot lines
 #               run. Where an int 19h restart boots the kernel again
 #               (restarts=1), SETCLOCK.COM writes it and RESTART.COM boots
@@ -21,10 +26,13 @@
 #   --boot-date the machine's clock starts at DATE (YYYY-MM-DD, 1970 on)
 #
 # What it leaves in DIR:
-#   FDINST.TXT    what FDINST said (install=fdinst)
-#   FILES.TXT     the files under C:\FDOS after the install (install=fdinst)
+#   FDINST.TXT    what FDINST said (fdinst)
+#   PKG.TXT, PKG2.TXT, LIST.TXT, UPDATE.TXT, RM.TXT   what PKG said to the
+#                 install, a second install, LIST, UPDATE and RM (pkg)
+#   FILES.TXT     the files under DOSDIR after the install (fdinst, pkg)
+#   FILESRM.TXT   the files under DOSDIR after PKG RM (pkg, --remove)
 #   DATEWARD.COM  the program as installed
-#   DATEWARD.LST  FDINST's PACKAGES\DATEWARD.LST (install=fdinst)
+#   DATEWARD.LST  FDINST's PACKAGES\DATEWARD.LST (fdinst)
 #   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after the boot lines
 #   SCREEN.TXT    the screen after the boot lines
 #   AGAIN.TXT     what DATEWARD.COM says when it runs once more after them
@@ -36,24 +44,39 @@ here=$(cd "$(dirname "$0")" && pwd)
 kernel=$1 build=$(cd "$2" && pwd) dir=$3
 lines=$(tr -d '\r' < "$4")
 shift 4
-setclock= fakertc= boot_date=2011-03-03
-case ${1:-} in
-    --setclock) setclock=$2 ;;
-    --fakertc) fakertc=$2 ;;
-    --boot-date) boot_date=$2 ;;
-    '') ;;
-    *) echo "Not an option: $1" >&2; exit 2 ;;
-esac
+setclock= fakertc= boot_date=2011-03-03 way= remove=
+while [ $# -gt 0 ]; do
+    case $1 in
+        --install) way=$2; shift ;;
+        --setclock) setclock=$2; shift ;;
+        --fakertc) fakertc=$2; shift ;;
+        --boot-date) boot_date=$2; shift ;;
+        --remove) remove=1 ;;
+        *) echo "Not an option: $1" >&2; exit 2 ;;
+    esac
+    shift
+done
 . "$here/session-args.sh"
 . "$here/limits.sh"
 emulator_record "$kernel"
 [ -n "$boot_files" ] || { echo "$name boots no kernel of its own" >&2; exit 2; }
+[ -n "$way" ] || way=${install%% *}
+case " $install " in
+    *" $way "*) ;;
+    *) echo "$name's users do not install with $way (they do with: $install)" >&2; exit 2 ;;
+esac
+install=$way
 why=$(emulator_missing)
 command -v unzip >/dev/null || why="unzip is not installed: run scripts/setup.sh"
 [ -z "$why" ] || { echo "$why" >&2; exit 2; }
 fdnpkg=$(dirname "$(floppy_path)")/FDNPKG.ZIP
 if [ "$install" = fdinst ] && [ ! -f "$fdnpkg" ]; then
     echo "$fdnpkg is missing" >&2
+    exit 2
+fi
+pkg=$(dirname "$(floppy_path)")/PKG
+if [ "$install" = pkg ] && [ ! -f "$pkg/PKG.EXE" ]; then
+    echo "$pkg/PKG.EXE is missing" >&2
     exit 2
 fi
 config=${boot_files% *} autoexec=${boot_files#* }
@@ -101,6 +124,24 @@ if [ "$install" = fdinst ]; then
     mcopy -n -i "$c" ::FDOS/PACKAGES/DATEWARD.LST "$dir/DATEWARD.LST" 2>/dev/null || true
     first='SET DOSDIR=C:\FDOS' path='PATH %DOSDIR%\BIN;A:\'
     dos_text "$dir/$config" 'FILES=20' 'BUFFERS=20' 'DOS=HIGH' "SHELL=A:\\COMMAND.COM A:\\ /E:512 /P=A:\\$autoexec"
+elif [ "$install" = pkg ]; then
+    # First boot: PKG, where SvarDOS keeps it, with SvarDOS's own PKG.CFG.
+    mmd -i "$c" ::SVARDOS ::TEMP
+    mcopy -i "$c" "$pkg/PKG.EXE" "$pkg/PKG.LNG" ::SVARDOS/
+    dos_text "$dir/PKG.CFG" 'BOOTDRIVE C' 'DIR BIN C:\SVARDOS' 'DIR PROGS C:\' 'DIR GAMES C:\GAMES' \
+        'DIR DRIVERS C:\DRIVERS' 'DIR DEVEL C:\DEVTOOLS'
+    mcopy -i "$c" "$dir/PKG.CFG" ::SVARDOS/
+    mcopy -i "$c" "$build/DATEWARD.ZIP" ::
+    rm -f "$dir/PKG.CFG"
+    dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' \
+        'PKG INSTALL C:\DATEWARD.ZIP > C:\PKG.TXT' 'PKG INSTALL C:\DATEWARD.ZIP > C:\PKG2.TXT' \
+        'PKG LIST > C:\LIST.TXT' 'PKG UPDATE C:\DATEWARD.ZIP > C:\UPDATE.TXT' 'C:\QEMUEXIT.COM'
+    boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
+    boot
+    mcopy -n -i "$c" ::PKG.TXT ::PKG2.TXT ::LIST.TXT ::UPDATE.TXT "$dir/"
+    mdir -/ -b -i "$c" ::SVARDOS | sed 's|^::/||' | sort > "$dir/FILES.TXT"
+    mcopy -n -i "$c" ::SVARDOS/DATEWARD.COM "$dir/DATEWARD.COM" 2>/dev/null || true
+    first='SET DOSDIR=C:\SVARDOS' path='PATH %DOSDIR%;A:\'
 else
     # The program copied out of the package into C:\DOS, as the README says.
     unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/DATEWARD.COM"
@@ -130,4 +171,14 @@ else # the floppy's own CONFIG.SYS runs AUTOEXEC.BAT
 fi
 boot
 mcopy -n -i "$c" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT "$dir/"
+
+if [ -n "$remove" ] && [ "$install" = pkg ]; then
+    # One more boot: PKG takes away what it installed.
+    dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' \
+        'PKG RM DATEWARD > C:\RM.TXT' 'C:\QEMUEXIT.COM'
+    boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
+    boot
+    mcopy -n -i "$c" ::RM.TXT "$dir/"
+    mdir -/ -b -i "$c" ::SVARDOS | sed 's|^::/||' | sort > "$dir/FILESRM.TXT"
+fi
 rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec"

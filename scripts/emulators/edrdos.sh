@@ -8,7 +8,7 @@ folder=DATEWARD_EDRDOS
 floppy=EDRBOOT.IMG
 cpus="486 pentium auto"
 early_boot=1980-01-01  # a clock before 1980 at boot: DOS starts here, the clock is left
-install=copy           # how its users install the release: BIN\DATEWARD.COM copied into C:\DOS
+install="copy pkg"     # how its users install the release: BIN\DATEWARD.COM copied into C:\DOS, or PKG (SvarDOS)
 restarts=1             # an int 19h restart boots it again, the clock as it was
 boot_files="CONFIG.SYS AUTOEXEC.BAT"
 config_first=SWITCHES=/F # before its floppy's CONFIG.SYS: no 2 s wait for F5 or F8 at boot

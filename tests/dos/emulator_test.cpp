@@ -513,16 +513,24 @@ INSTANTIATE_TEST_SUITE_P(On, FullDisk,
                          ::testing::ValuesIn(each_emulator([](const emulator &e) { return !e.full_drive.empty(); })),
                          emulator_name);
 
-// The README's lines for a kernel's boot file: the first block of batch
-// lines after the words "these lines to `FILE`" (or `C:\FILE`), however
-// the paragraph wraps.
-static std::string boot_lines(const std::string &file)
+// The README's words before the boot lines for those who install the
+// release each way (a record's install field).
+static std::string boot_words(const std::string &way)
+{
+    if (way == "fdinst")
+        return "add these lines to `FDAUTO.BAT`";
+    if (way == "pkg")
+        return "On SvarDOS, add these lines to `C:\\AUTOEXEC.BAT`";
+    return "with the program in `C:\\DOS`, add these lines to `C:\\AUTOEXEC.BAT`";
+}
+
+// The README's boot lines for those who install the release that way: the
+// first block of batch lines after its words, however the paragraph wraps.
+static std::string boot_lines(const std::string &way)
 {
     std::string readme = read_file(SOURCE_DIR "/README.md"), flat = readme;
     std::replace(flat.begin(), flat.end(), '\n', ' ');
-    size_t at = flat.find("these lines to `" + file + "`");
-    if (at == std::string::npos)
-        at = flat.find("these lines to `C:\\" + file + "`");
+    size_t at = flat.find(boot_words(way));
     size_t from = at == std::string::npos ? at : readme.find("```bat\n", at);
     if (from == std::string::npos)
         return "";
@@ -530,18 +538,12 @@ static std::string boot_lines(const std::string &file)
     return readme.substr(from, readme.find("```", from) - from);
 }
 
-// The boot file of a kernel's record, its second boot file.
-static std::string boot_file(const emulator &e)
-{
-    return e.boot_files.substr(e.boot_files.find(' ') + 1);
-}
-
 TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
 {
     std::string notes = read_file(SOURCE_DIR "/package/DATEWARD.TXT.in");
-    for (const char *file : {"FDAUTO.BAT", "AUTOEXEC.BAT"}) {
-        std::string lines = boot_lines(file), indented;
-        ASSERT_NE(lines.find("DATEWARD.COM\n"), std::string::npos) << file << ": " << lines;
+    for (const char *way : {"fdinst", "copy", "pkg"}) {
+        std::string lines = boot_lines(way), indented;
+        ASSERT_NE(lines.find("DATEWARD.COM\n"), std::string::npos) << way << ": " << lines;
         std::istringstream in(lines);
         for (std::string line; std::getline(in, line);)
             indented += "  " + line + "\n";
@@ -563,20 +565,47 @@ static const boot_row boots[] = {
 
 struct booted {
     std::string fdinst, files, com, lst, before, after, screen, again, pauses;
+    std::string pkg, pkg2, list, update, rm, files_rm;
 };
+
+// The kernels' boots: a row on each kernel, each way its users install the
+// release.
+using boot_param = std::tuple<std::string, std::string, const boot_row *>;
+
+template <size_t N> static std::vector<boot_param> boots_on_each(const boot_row (&rows)[N], const char *only = nullptr)
+{
+    std::vector<boot_param> params;
+    for (const std::string &key : emulators()) {
+        std::istringstream ways(describe(key).install);
+        for (std::string way; ways >> way;)
+            if (!describe(key).boot_files.empty() && (!only || way == only))
+                for (const boot_row &r : rows)
+                    params.emplace_back(key, way, &r);
+    }
+    return params;
+}
+
+static std::string boot_name(const ::testing::TestParamInfo<boot_param> &info)
+{
+    std::string way = std::get<1>(info.param);
+    way[0] = char(std::toupper(static_cast<unsigned char>(way[0])));
+    return describe(std::get<0>(info.param)).id() + "_" + way + "_" + std::get<2>(info.param)->label;
+}
 
 // The release installed as each kernel's users install it, then run at
 // boot from the kernel's own boot file with the README's lines for it
 // (scripts/kernel-boot.sh). The machine starts at 2011-03-03 08:00:00.
-class KernelBoot : public OnEmulator<std::tuple<std::string, const boot_row *>> {
+class KernelBoot : public OnEmulator<boot_param> {
 protected:
+    std::string way() const { return std::get<1>(GetParam()); }
+
     booted install_and_boot(const std::vector<std::string> &clock)
     {
         std::string dir = make_temp_dir(), lines = dir + "/LINES.TXT";
         FILE *f = fopen(lines.c_str(), "w");
-        fputs(boot_lines(boot_file(e())).c_str(), f);
+        fputs(boot_lines(way()).c_str(), f);
         fclose(f);
-        std::vector<std::string> argv = {KERNEL_BOOT, e().key, BUILD_DIR, dir, lines};
+        std::vector<std::string> argv = {KERNEL_BOOT, e().key, BUILD_DIR, dir, lines, "--install", way()};
         argv.insert(argv.end(), clock.begin(), clock.end());
         run_result r = run(argv);
         EXPECT_EQ(r.status, 0) << r.err;
@@ -584,7 +613,9 @@ protected:
                  read_file(dir + "/DATEWARD.COM"), read_file(dir + "/DATEWARD.LST"),
                  first_line(dir + "/BEFORE.TXT"),  first_line(dir + "/AFTER.TXT"),
                  lines_not_blank(read_file(dir + "/SCREEN.TXT")), read_file(dir + "/AGAIN.TXT"),
-                 read_file(dir + "/PAUSES.TXT")};
+                 read_file(dir + "/PAUSES.TXT"), read_file(dir + "/PKG.TXT"), read_file(dir + "/PKG2.TXT"),
+                 read_file(dir + "/LIST.TXT"), read_file(dir + "/UPDATE.TXT"), read_file(dir + "/RM.TXT"),
+                 read_file(dir + "/FILESRM.TXT")};
         if (!HasFailure())
             std::filesystem::remove_all(dir);
         return b;
@@ -593,10 +624,14 @@ protected:
     void SetUp() override
     {
         OnEmulator::SetUp();
-        if (!IsSkipped() && e().install == "fdinst" &&
-            read_file(std::string(std::getenv(folder_variable().c_str())) + "/FDNPKG.ZIP").empty()) {
-            skipped_because("no FDNPKG.ZIP (FreeDOS's package manager) beside " + e().name + "'s floppy");
-            GTEST_SKIP() << "no FDNPKG.ZIP (FreeDOS's package manager) beside the floppy";
+        if (IsSkipped())
+            return;
+        std::string folder = std::getenv(folder_variable().c_str());
+        const char *tool = way() == "fdinst" ? "/FDNPKG.ZIP" : way() == "pkg" ? "/PKG/PKG.EXE" : nullptr;
+        if (tool && read_file(folder + tool).empty()) {
+            std::string why = std::string("no ") + (tool + 1) + " beside " + e().name + "'s floppy in " + folder;
+            skipped_because(why);
+            GTEST_SKIP() << why;
         }
     }
 
@@ -610,7 +645,7 @@ protected:
 
 TEST_P(KernelBoot, RunsTheInstalledProgram)
 {
-    const boot_row &r = *std::get<1>(GetParam());
+    const boot_row &r = *std::get<2>(GetParam());
     booted b = install_and_boot(r.clock);
     std::string label = r.label, screen;
     if (label == "ClockReads1900") {
@@ -645,11 +680,7 @@ TEST_P(KernelBoot, RunsTheInstalledProgram)
     EXPECT_TRUE(b.com == com) << "the installed DATEWARD.COM is not the tested one";
 }
 
-INSTANTIATE_TEST_SUITE_P(On, KernelBoot,
-                         ::testing::ValuesIn(rows_on_each(boots, [](const emulator &e, const boot_row &) {
-                             return !e.boot_files.empty();
-                         })),
-                         name_of<KernelBoot::ParamType>);
+INSTANTIATE_TEST_SUITE_P(On, KernelBoot, ::testing::ValuesIn(boots_on_each(boots)), boot_name);
 
 // What FDINST says and puts where: with FreeDOS's configuration as shipped
 // (installsources 0) the sources stay in the zip, and 4 files come out.
@@ -669,11 +700,40 @@ TEST_P(FdinstInstall, InstallsTheRelease)
 
 static const boot_row install_only[] = {{"FDINST", {}}};
 
-INSTANTIATE_TEST_SUITE_P(On, FdinstInstall,
-                         ::testing::ValuesIn(rows_on_each(install_only, [](const emulator &e, const boot_row &) {
-                             return e.install == "fdinst";
-                         })),
-                         name_of<FdinstInstall::ParamType>);
+INSTANTIATE_TEST_SUITE_P(On, FdinstInstall, ::testing::ValuesIn(boots_on_each(install_only, "fdinst")), boot_name);
+
+// What SvarDOS's PKG says and puts where, as a SvarDOS user meets it: the
+// five files under DOSDIR (BIN is DOSDIR itself), a second install
+// refused, LIST, UPDATE with the same file, and RM, which takes away what
+// the install put there.
+class PkgInstall : public KernelBoot {};
+
+TEST_P(PkgInstall, InstallsUpdatesAndRemovesTheRelease)
+{
+    booted b = install_and_boot({"--remove"});
+    const char *extracted = "appinfo\\dateward.lsm -> C:\\SVARDOS\\appinfo\\\r\n"
+                            "source\\dateward\\sources.zip -> C:\\SVARDOS\\source\\dateward\\\r\n"
+                            "doc\\dateward\\license.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
+                            "doc\\dateward\\dateward.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
+                            "bin\\dateward.com -> C:\\SVARDOS\\\r\n"
+                            "Package dateward installed: 0 errors, 5 files extracted.\r\n";
+    EXPECT_EQ(b.pkg, extracted);
+    EXPECT_NE(b.pkg2.find("Package dateward already installed!"), std::string::npos) << b.pkg2;
+    EXPECT_EQ(b.list.substr(0, 18), "DATEWARD " PROJECT_VERSION "      ") << b.list;
+    EXPECT_NE(b.update.find("Package dateward has been removed.\r\n" + std::string(extracted)), std::string::npos)
+        << b.update;
+    const std::string theirs = "SVARDOS/PKG.CFG\nSVARDOS/PKG.EXE\nSVARDOS/PKG.LNG\n";
+    EXPECT_EQ(b.files, "SVARDOS/APPINFO/\nSVARDOS/APPINFO/DATEWARD.LSM\nSVARDOS/DATEWARD.COM\n"
+                       "SVARDOS/DOC/\nSVARDOS/DOC/DATEWARD/\nSVARDOS/DOC/DATEWARD/DATEWARD.TXT\n"
+                       "SVARDOS/DOC/DATEWARD/LICENSE.TXT\n" + theirs +
+                       "SVARDOS/SOURCE/\nSVARDOS/SOURCE/DATEWARD/\nSVARDOS/SOURCE/DATEWARD/SOURCES.ZIP\n");
+    EXPECT_NE(b.rm.find("has been removed."), std::string::npos) << b.rm;
+    EXPECT_EQ(b.files_rm, "SVARDOS/APPINFO/\n" + theirs) << "what PKG RM left";
+}
+
+static const boot_row pkg_only[] = {{"PKG", {}}};
+
+INSTANTIATE_TEST_SUITE_P(On, PkgInstall, ::testing::ValuesIn(boots_on_each(pkg_only, "pkg")), boot_name);
 
 
 // A session whose files cannot be made says that its set-up failed, and
