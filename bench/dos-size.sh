@@ -5,10 +5,10 @@
 # usage: bench/dos-size.sh [BUILD_DIR]
 set -eu
 build=${1:-build}
-here=$(dirname "$0")
-budget=$(sed -n 's/^set(DATEWARD_COM_BUDGET \([0-9]*\))$/\1/p' "$here/../platform/dos/CMakeLists.txt")
 com=$build/DATEWARD.COM
 elf=$build/platform/dos/DATEWARD.elf
+# the budget that the link was given, as the image's ELF keeps it
+budget=$((0x$(nm "$elf" | sed -n 's/^\([0-9a-f]*\) A __budget$/\1/p')))
 
 size=$(wc -c < "$com")
 echo "DATEWARD.COM: $size bytes of $budget ($((budget - size)) to spare)"
