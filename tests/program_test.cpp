@@ -131,13 +131,37 @@ TEST(LinuxProgram, SaysSoWhenThereIsNoRealTimeClock)
 {
     if (access("/dev/rtc0", F_OK) == 0 || access("/dev/rtc", F_OK) == 0)
         GTEST_SKIP() << "this machine has an RTC device";
+    const std::string why = "dateward: no /dev/rtc0 or /dev/rtc: No such file or directory\n"
+                            "Cannot read the real-time clock.\n";
     run_result r = run({DATEWARD_LINUX});
     EXPECT_EQ(r.out, banner_lines);
-    EXPECT_EQ(r.err, "Cannot read the real-time clock.\n");
+    EXPECT_EQ(r.err, why);
     EXPECT_EQ(r.status, 1);
     run_result piped = run({DATEWARD_LINUX}, {}, {output::broken_pipe, ""});
-    EXPECT_EQ(piped.err, "Cannot read the real-time clock.\n");
+    EXPECT_EQ(piped.err, why);
     EXPECT_EQ(piped.status, 1) << "-1: killed, by SIGPIPE";
+}
+
+// A device that is there but cannot be read says which and why, as the
+// system says it: in a mount namespace of its own, /dev/rtc0 is a file
+// that only root may open, opened by nobody and then by root (where the
+// RTC's ioctl fails on it).
+TEST(LinuxProgram, SaysWhyTheClockCannotBeRead)
+{
+    if (geteuid() != 0 || run({"sh", "-c", "command -v unshare && command -v setpriv"}).status != 0)
+        GTEST_SKIP() << "needs root, unshare and setpriv";
+    const std::string setup = "mount -t tmpfs none /dev && touch /dev/rtc0 && chmod 600 /dev/rtc0 && ";
+    const struct { const char *as, *why; } rows[] = {
+        {"setpriv --reuid=65534 --regid=65534 --clear-groups ", "dateward: /dev/rtc0: Permission denied\n"},
+        {"", "dateward: /dev/rtc0: RTC_RD_TIME: Inappropriate ioctl for device\n"},
+    };
+    for (const auto &row : rows) {
+        run_result r = run({"unshare", "-m", "sh", "-c", setup + row.as + DATEWARD_LINUX});
+        if (r.err.find("unshare:") == 0 || r.err.find("mount:") == 0)
+            GTEST_SKIP() << "no mount namespace here: " << r.err;
+        EXPECT_EQ(r.err, std::string(row.why) + "Cannot read the real-time clock.\n");
+        EXPECT_EQ(r.status, 1);
+    }
 }
 
 // cmake --install puts a stripped program and its man page under the

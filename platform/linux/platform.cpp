@@ -1,6 +1,11 @@
 // The clock and date services on Linux: the RTC device and the system clock.
-// The hardware clock is only ever read.
+// The hardware clock is only ever read. A failure says on standard error
+// which device or call failed and the system's reason, before the program's
+// own message.
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -13,17 +18,28 @@
 bool read_rtc_date(unsigned char *century, unsigned char *year, unsigned char *month,
                    unsigned char *day)
 {
-    int fd = open("/dev/rtc0", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fd = open("/dev/rtc", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const char *path = "/dev/rtc0";
+    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && (fd = open("/dev/rtc", O_RDONLY | O_CLOEXEC)) < 0 && errno == ENOENT) {
+        std::fprintf(stderr, "dateward: no /dev/rtc0 or /dev/rtc: %s\n", std::strerror(errno));
         return false;
+    }
+    if (fd < 0) {
+        std::fprintf(stderr, "dateward: %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
     rtc_time t{};
-    int r = ioctl(fd, RTC_RD_TIME, &t);
+    int r = ioctl(fd, RTC_RD_TIME, &t), err = errno;
     close(fd);
     unsigned char b[4];
-    if (r < 0 || !rtc_to_bcd(t, b))
+    if (r < 0) {
+        std::fprintf(stderr, "dateward: %s: RTC_RD_TIME: %s\n", path, std::strerror(err));
         return false;
+    }
+    if (!rtc_to_bcd(t, b)) {
+        std::fprintf(stderr, "dateward: %s: a date outside the years 1900-2099\n", path);
+        return false;
+    }
     *century = b[0];
     *year = b[1];
     *month = b[2];
@@ -33,11 +49,20 @@ bool read_rtc_date(unsigned char *century, unsigned char *year, unsigned char *m
 
 unsigned _dos_setdate(const _dosdate_t *date)
 {
-    if (!date_ok(date->year, date->month, date->day))
+    if (!date_ok(date->year, date->month, date->day)) {
+        std::fprintf(stderr, "dateward: no such date: %02d/%02d/%04d\n", date->day, date->month, date->year);
         return 1;
+    }
     timespec now, moved;
     if (clock_gettime(CLOCK_REALTIME, &now) != 0 ||
-        !move_to_date(now, date->year, date->month, date->day, &moved))
+        !move_to_date(now, date->year, date->month, date->day, &moved)) {
+        std::fprintf(stderr, "dateward: the time of day cannot be kept on %02d/%02d/%04d\n", date->day,
+                     date->month, date->year);
         return 1;
-    return clock_settime(CLOCK_REALTIME, &moved) == 0 ? 0 : 1;
+    }
+    if (clock_settime(CLOCK_REALTIME, &moved) != 0) {
+        std::fprintf(stderr, "dateward: clock_settime: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
