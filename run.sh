@@ -13,6 +13,7 @@ here=$(pwd)/scripts
 . scripts/session-args.sh
 session_usage=./run.sh
 session_args "$@"
+session_runnable
 scripts/setup.sh
 cmake -S . -B build >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null

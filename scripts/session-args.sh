@@ -126,7 +126,7 @@ session_args() {
             -*) session_usage "Not an option: $1" ;;
             *)  if [ -z "$date" ]; then date=$1
                 elif [ -z "$time" ]; then time=$1
-                else session_usage "One date and one time at most: $1"
+                else session_usage "One date and one time at most: $1 is one word too many"
                 fi
                 shift ;;
         esac
@@ -151,8 +151,45 @@ session_args() {
                 session_usage "Not a date a PC clock holds: $date (give 1900-01-01 to 2099-12-31)" ;;
             *) session_usage "Not a date: $date (give YYYY-MM-DD)" ;;
         esac
+        month=${date#*-} month=${month%-*} day=${date##*-}
+        case $month in
+            0[1-9]|1[0-2]) ;;
+            *) session_usage "Not a date: $date (no month $month: give 01 to 12)" ;;
+        esac
         [ "$(date -u -d "$date" +%F 2>/dev/null)" = "$date" ] ||
-            session_usage "Not a date: $date (no such day)"
+            session_usage "Not a date: $date (${date%-*} has no day $day)"
     fi
+    # The programs the build makes for DOS.
+    program=$(echo "$program" | tr a-z A-Z)
+    programs=$(sed -n 's/^add_com(\([A-Z0-9_]*\).*/\1/p' "$here/../platform/dos/CMakeLists.txt" \
+        "$here/../tests/dos/CMakeLists.txt" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+    case " $programs " in
+        *" $program "*) ;;
+        *) session_usage "Not a program of the build: $program (give one of: $programs)" ;;
+    esac
     [ -n "$time" ] || time=08:00:00
+}
+
+# Refuses, before anything is built, a session that no emulator here can
+# run: none has the processor or a full disk, or each that has them lacks
+# what no set-up installs (a kernel's boot floppy).
+session_runnable() {
+    could= lacking=
+    for e in $(emulator_list); do
+        (
+            emulator_record "$e"
+            case " $cpus " in *" $cpu "*) ;; *) exit 1 ;; esac
+            [ -z "$full_disk" ] || [ -n "$full_drive" ] || exit 1
+        ) || continue
+        could="$could, $e"
+        why=$(emulator_record "$e"; emulator_missing | grep -v 'run scripts/setup.sh' | head -n 1) || true
+        [ -n "$why" ] || return 0
+        lacking="$lacking; $why"
+    done
+    need="processor $cpu"
+    [ -z "$full_disk" ] || need="$need and a full disk"
+    if [ -z "$could" ]; then
+        session_usage "No emulator has a $need"
+    fi
+    session_usage "No emulator here can run a session with a $need: ${could#, } could, but$(echo "$lacking" | sed 's/^;//')"
 }

@@ -14,10 +14,49 @@ build=$1
 shift
 session_args "$@"
 
-echo "== $build/dateward, on this machine's clock =="
+# The Linux program, on this machine's clock; where there is no clock it
+# can read, the same main on the stand-in clock as well, at the date given.
+why=
+for rtc in /dev/rtc0 /dev/rtc; do
+    if [ ! -e "$rtc" ]; then why=${why:-no $rtc}
+    elif [ ! -r "$rtc" ]; then why="$rtc is not readable by $(id -un)"; break
+    else why=; break
+    fi
+done
+[ "$why" != "no /dev/rtc0" ] || why="no /dev/rtc0 or /dev/rtc"
+if [ -n "$why" ]; then
+    echo "== $build/dateward: this machine has no readable real-time clock ($why) =="
+else
+    echo "== $build/dateward, on this machine's clock =="
+fi
 status=0
 "$build/dateward" || status=$?
 echo "(exit status $status)"
+if [ -n "$why" ]; then
+    fake=$build/tests/dateward_fake
+    when=${date:-$(date -u +%F)} at=${time:-$(date -u +%T)}
+    [ -n "$date" ] || at=$(date -u +%T)
+    case $fakertc in
+        '') rtc=$(echo "$when" | sed 's/^\(..\)\(..\)-\(..\)-\(..\)$/\1 \2 \3 \4/'); reading="at $when $at" ;;
+        FAIL*) rtc= reading="that fails (--fakertc FAIL)" ;;
+        *) rtc=$(echo "$fakertc" | sed 's/^\(..\)\(..\)\(..\)\(..\).*/\1 \2 \3 \4/'); reading="reading $fakertc (--fakertc), the time $when $at" ;;
+    esac
+    echo
+    if [ -x "$fake" ]; then
+        echo "== the same main on the stand-in clock $reading ($fake) =="
+        record=$(mktemp)
+        status=0
+        env ${rtc:+DATEWARD_FAKE_RTC="$rtc"} DATEWARD_FAKE_RECORD="$record" \
+            DATEWARD_FAKE_TIME="$(date -u -d "$when $at" +%s)" TZ=UTC "$fake" || status=$?
+        echo "(exit status $status)"
+        if [ -s "$record" ]; then
+            echo "the date it would set: $(awk '{ printf "%04d-%02d-%02d", $3, $2, $1 }' "$record")"
+        fi
+        rm -f "$record"
+    else
+        echo "== the stand-in clock is not built ($fake): GoogleTest is missing =="
+    fi
+fi
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -1,7 +1,13 @@
 // run.sh as a user meets it before anything is built: its help, and a
-// wrong use refused with exit status 2 and a message that names only what
-// was typed.
+// wrong use refused with exit status 2 and a message that names what is
+// wrong. The checks are run on their own, through the functions run.sh
+// calls (scripts/session-args.sh); run.sh itself runs only with stand-ins
+// for the set-up's and the build's tools first on its PATH, so that a check
+// that stopped working cannot reach apt-get or a build.
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,38 +17,114 @@
 
 static const std::string run_sh = SOURCE_DIR "/run.sh";
 
-TEST(RunScript, HelpExplainsEveryOption)
+// The checks alone, as run.sh makes them.
+static run_result check(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
 {
-    run_result r = run({run_sh, "--help"});
+    std::vector<std::string> argv = {"sh", "-c",
+                                     "cd " SOURCE_DIR " && here=$(pwd)/scripts && . scripts/session-args.sh && "
+                                     "session_usage=./run.sh && session_args \"$@\" && session_runnable",
+                                     "sh"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run(argv, env);
+}
+
+// A folder of stand-ins for what the set-up and the build run: each says
+// that it was reached, in REACHED, and fails.
+class RunScript : public ::testing::Test {
+protected:
+    std::string bin = make_temp_dir(), reached = bin + "/REACHED";
+
+    void SetUp() override
+    {
+        for (const char *tool : {"apt-get", "sudo", "dpkg-query", "npm", "cmake", "ctest", "make"}) {
+            std::string path = bin + "/" + tool;
+            std::ofstream(path) << "#!/bin/sh\necho " << tool << " >> " << reached << "\nexit 97\n";
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        }
+    }
+    void TearDown() override { std::filesystem::remove_all(bin); }
+
+    run_result run_script(const std::vector<std::string> &args)
+    {
+        std::vector<std::string> argv = {run_sh};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return run(argv, {"PATH=" + bin + ":" + std::getenv("PATH")});
+    }
+};
+
+TEST_F(RunScript, HelpExplainsEveryOption)
+{
+    run_result r = run_script({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char *word : {"--cpu", "8086", "80186", "286", "386", "486", "pentium", "auto", "--fakertc",
                              "FAIL", "eight hex digits", "--again", "--full-disk", "--package", "--program",
-                             "-h, --help", "1900-01-01 to 2099-12-31"})
+                             "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
+                             "edrdos", "DATEWARD_MSDOS"})
         EXPECT_NE(r.out.find(word), std::string::npos) << "the help lacks " << word;
-    EXPECT_EQ(run({run_sh, "-h"}).out, r.out);
+    EXPECT_EQ(run_script({"-h"}).out, r.out);
+    EXPECT_EQ(read_file(reached), "") << "the help reached the set-up or the build";
 }
 
-TEST(RunScript, AWrongUseIsRefusedBeforeTheBuild)
+TEST_F(RunScript, AWrongUseStopsBeforeTheSetUp)
+{
+    run_result r = run_script({"1900-13-01"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "Not a date: 1900-13-01 (no month 13: give 01 to 12)\n./run.sh --help tells more.\n");
+    EXPECT_EQ(read_file(reached), "") << "a wrong use reached the set-up or the build";
+}
+
+TEST(RunChecks, AWrongUseIsRefusedAndNamed)
 {
     const struct { std::vector<std::string> args; const char *message; } rows[] = {
         {{"foo"}, "Not a date: foo (give YYYY-MM-DD)\n"},
         {{"0000-01-01"}, "Not a date a PC clock holds: 0000-01-01 (give 1900-01-01 to 2099-12-31)\n"},
         {{"2100-01-01"}, "Not a date a PC clock holds: 2100-01-01 (give 1900-01-01 to 2099-12-31)\n"},
-        {{"1900-02-29"}, "Not a date: 1900-02-29 (no such day)\n"},
+        {{"1900-13-01"}, "Not a date: 1900-13-01 (no month 13: give 01 to 12)\n"},
+        {{"1900-00-01"}, "Not a date: 1900-00-01 (no month 00: give 01 to 12)\n"},
+        {{"1900-02-29"}, "Not a date: 1900-02-29 (1900-02 has no day 29)\n"},
+        {{"2001-04-31"}, "Not a date: 2001-04-31 (2001-04 has no day 31)\n"},
         {{"1999-12-31", "24:00:00"}, "Not a time: 24:00:00 (give HH:MM:SS, 00:00:00 to 23:59:59)\n"},
         {{"--fakertc", "garbage"}, "Not a clock reading: garbage (give eight hex digits, CCYYMMDD, or FAIL)\n"},
         {{"--fakertc", "19000315", "33"}, "Not a date: 33 (give YYYY-MM-DD)\n"}, // a count is one digit
         {{"--fakertc"}, "--fakertc needs a reading\n"},
         {{"--cpu", "8088"}, "Not a processor type: 8088 (give 8086, 80186, 286, 386, 486, pentium or auto)\n"},
         {{"--bogus"}, "Not an option: --bogus\n"},
-        {{"1999-12-31", "08:00:00", "09:00:00"}, "One date and one time at most: 09:00:00\n"},
+        {{"--program", "NOSUCH"},
+         "Not a program of the build: NOSUCH (give one of: CHECKDAT DATEWARD DAYWALK FAKERTC QEMUEXIT RESTART "
+         "SCREEN SETCLOCK)\n"},
+        {{"1999-12-31", "08:00:00", "09:00:00"}, "One date and one time at most: 09:00:00 is one word too many\n"},
     };
     for (const auto &r : rows) {
-        std::vector<std::string> argv = {run_sh};
-        argv.insert(argv.end(), r.args.begin(), r.args.end());
-        run_result got = run(argv);
+        run_result got = check(r.args);
         EXPECT_EQ(got.status, 2) << r.message;
         EXPECT_EQ(got.err, std::string(r.message) + "./run.sh --help tells more.\n");
         EXPECT_EQ(got.out, "");
     }
+}
+
+// The processor names as the README writes them and in short, each the
+// same processor; a program's name in any case.
+TEST(RunChecks, TakesEachNameOfAProcessor)
+{
+    for (const char *cpu : {"8086", "80186", "186", "80286", "286", "80386", "386", "80486", "486", "pentium"}) {
+        run_result got = check({"--cpu", cpu, "--program", "daywalk"},
+                               {"DATEWARD_FREEDOS=" SOURCE_DIR "/tests", "DATEWARD_MSDOS", "DATEWARD_EDRDOS"});
+        EXPECT_EQ(got.err.find("Not a"), std::string::npos) << cpu << ": " << got.err;
+    }
+}
+
+// A session that no emulator here can run is refused before the build,
+// naming the emulators that could and what each lacks.
+TEST(RunChecks, ASessionNoEmulatorHereCanRunIsRefused)
+{
+    run_result got = check({"--cpu", "486"}, {"DATEWARD_FREEDOS", "DATEWARD_MSDOS", "DATEWARD_EDRDOS"});
+    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.err.rfind("No emulator here can run a session with a processor 486: edrdos, freedos, msdos4 "
+                            "could, but no Enhanced DR-DOS boot floppy: set DATEWARD_EDRDOS",
+                            0),
+              0u)
+        << got.err;
+    EXPECT_EQ(check({"--cpu", "8086", "--full-disk"}).status, 0) << "DOSBox-X has both";
+    got = check({"--cpu", "386", "--full-disk"});
+    EXPECT_EQ(got.status, 0) << got.err; // DOSBox-X
 }
