@@ -13,7 +13,8 @@
 # FDAUTO.BAT, or CONFIG.SYS and AUTOEXEC.BAT), which run the boot lines. A
 # pause at boot is seen on the screen and answered with a key press. The
 # machine's clock starts at 2011-03-03 08:00:00, unless --boot-date says.
-# With --remove, PKG RM DATEWARD runs on one more boot (pkg).
+# With --remove, FDINST REMOVE DATEWARD (fdinst) or PKG RM DATEWARD (pkg)
+# runs on one more boot.
 #
 # usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--setclock CCYYMMDD | --fakertc READING | --boot-date DATE] [--remove]
 #   --setclock  the clock reads that date (at 08:00:00) when the boot lines
@@ -27,10 +28,11 @@
 #
 # What it leaves in DIR:
 #   FDINST.TXT    what FDINST said (fdinst)
-#   PKG.TXT, PKG2.TXT, LIST.TXT, UPDATE.TXT, RM.TXT   what PKG said to the
-#                 install, a second install, LIST, UPDATE and RM (pkg)
+#   PKG.TXT, PKG2.TXT, LIST.TXT, UPDATE.TXT   what PKG said to the install,
+#                 a second install, LIST and UPDATE (pkg)
 #   FILES.TXT     the files under DOSDIR after the install (fdinst, pkg)
-#   FILESRM.TXT   the files under DOSDIR after PKG RM (pkg, --remove)
+#   RM.TXT        what FDINST REMOVE or PKG RM said (--remove)
+#   FILESRM.TXT   the files under DOSDIR after it (--remove)
 #   DATEWARD.COM  the program as installed
 #   DATEWARD.LST  FDINST's PACKAGES\DATEWARD.LST (fdinst)
 #   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after the boot lines
@@ -172,6 +174,15 @@ fi
 boot
 mcopy -n -i "$c" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT "$dir/"
 
+if [ -n "$remove" ] && [ "$install" = fdinst ]; then
+    # One more boot: FDINST takes away what it installed.
+    dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' \
+        'SET FDNPKG.CFG=C:\FDNPKG.CFG' 'C:\FDINST.EXE REMOVE DATEWARD > C:\RM.TXT' 'C:\QEMUEXIT.COM'
+    boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
+    boot
+    mcopy -n -i "$c" ::RM.TXT "$dir/"
+    mdir -/ -b -i "$c" ::FDOS | sed 's|^::/||' | sort > "$dir/FILESRM.TXT"
+fi
 if [ -n "$remove" ] && [ "$install" = pkg ]; then
     # One more boot: PKG takes away what it installed.
     dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' \

@@ -686,9 +686,9 @@ INSTANTIATE_TEST_SUITE_P(On, KernelBoot, ::testing::ValuesIn(boots_on_each(boots
 // (installsources 0) the sources stay in the zip, and 4 files come out.
 class FdinstInstall : public KernelBoot {};
 
-TEST_P(FdinstInstall, InstallsTheRelease)
+TEST_P(FdinstInstall, InstallsAndRemovesTheRelease)
 {
-    booted b = install_and_boot({});
+    booted b = install_and_boot({"--remove"});
     EXPECT_NE(b.fdinst.find("Package dateward installed: 4 files extracted, 0 errors."), std::string::npos)
         << b.fdinst;
     EXPECT_EQ(b.files, "FDOS/APPINFO/\nFDOS/APPINFO/DATEWARD.LSM\nFDOS/BIN/\nFDOS/BIN/DATEWARD.COM\n"
@@ -696,6 +696,10 @@ TEST_P(FdinstInstall, InstallsTheRelease)
                        "FDOS/DOC/DATEWARD/LICENSE.TXT\nFDOS/PACKAGES/\nFDOS/PACKAGES/DATEWARD.LST\n");
     EXPECT_EQ(b.lst, "C:\\FDOS\\doc\\dateward\\license.txt\r\nC:\\FDOS\\doc\\dateward\\dateward.txt\r\n"
                      "C:\\FDOS\\bin\\dateward.com\r\nC:\\FDOS\\appinfo\\dateward.lsm\r\n");
+    // FDINST REMOVE takes away the four files and the package's list
+    EXPECT_NE(b.rm.find("removing C:\\FDOS\\bin\\dateward.com\r\n"), std::string::npos) << b.rm;
+    EXPECT_NE(b.rm.find("Package DATEWARD has been removed."), std::string::npos) << b.rm;
+    EXPECT_EQ(b.files_rm, "FDOS/PACKAGES/\n") << "what FDINST REMOVE left";
 }
 
 static const boot_row install_only[] = {{"FDINST", {}}};
