@@ -1,11 +1,19 @@
 #!/bin/sh
-# Installs what building and testing DATEWARD need, when it is missing: the
+# Installs what building and testing DATEWARD need, when it is missing, on
+# Debian and its family (Ubuntu and others with apt-get): the
 # Debian packages (qemu-system-x86 brings SeaBIOS), Node.js with npm (asked for by command: a Node from
 # elsewhere serves as well), and the project's pinned npm test tools (DOSBox-X)
 # with npm ci into node_modules/. Needs root (or sudo) only when a Debian
 # package is missing.
 set -eu
 cd "$(dirname "$0")/.."
+
+# On a system without apt-get, or with the tools installed by hand: the
+# README lists what to install; DATEWARD_NO_SETUP=1 skips this step.
+if [ -n "${DATEWARD_NO_SETUP:-}" ]; then
+    echo "Set-up skipped (DATEWARD_NO_SETUP is set): nothing is installed."
+    exit 0
+fi
 
 packages="cmake make g++ libgtest-dev dosbox faketime mtools zip unzip git qemu-system-x86"
 missing=

@@ -110,3 +110,20 @@ TEST(ManPage, CarriesTheVersionAndTheLicence)
     EXPECT_NE(man.find("MIT licence"), std::string::npos);
     EXPECT_EQ(man.find('@'), std::string::npos) << "a template variable left unfilled";
 }
+
+// The README's command for trying the logic on the stand-in clock runs as
+// it says: the clock's bytes given, the repair made, no date changed.
+TEST(Readme, TheStandInCommandRunsAsWritten)
+{
+    std::string readme = read_file(SOURCE_DIR "/README.md");
+    const std::string command = "DATEWARD_FAKE_RTC=\"";
+    size_t at = readme.find(command);
+    ASSERT_NE(at, std::string::npos) << "the README gives no stand-in command";
+    size_t from = at + command.size(), to = readme.find('"', from);
+    std::string bytes = readme.substr(from, to - from);
+    const std::string rest = "\" build/tests/dateward_fake\n";
+    EXPECT_EQ(readme.substr(to, rest.size()), rest);
+    run_result r = run({DATEWARD_FAKE}, {"DATEWARD_FAKE_RTC=" + bytes});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Y2K date bug encountered.\n"), std::string::npos) << r.out;
+}

@@ -73,6 +73,19 @@ TEST_F(RunScript, AWrongUseStopsBeforeTheSetUp)
     EXPECT_EQ(read_file(reached), "") << "a wrong use reached the set-up or the build";
 }
 
+// The documented way round the set-up, for a system without apt-get or
+// with the tools installed by hand: nothing is installed or asked for.
+TEST_F(RunScript, TheSetUpCanBeSkipped)
+{
+    std::vector<std::string> argv = {SOURCE_DIR "/scripts/setup.sh"};
+    run_result r = run(argv, {"PATH=" + bin + ":" + std::getenv("PATH"), "DATEWARD_NO_SETUP=1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Set-up skipped (DATEWARD_NO_SETUP is set): nothing is installed.\n");
+    EXPECT_EQ(read_file(reached), "") << "the skipped set-up ran a tool";
+    EXPECT_NE(read_file(SOURCE_DIR "/README.md").find("DATEWARD_NO_SETUP=1 ./test.sh"), std::string::npos)
+        << "the README does not say how";
+}
+
 TEST(RunChecks, AWrongUseIsRefusedAndNamed)
 {
     const struct { std::vector<std::string> args; const char *message; } rows[] = {
