@@ -16,7 +16,10 @@
 # With --remove, FDINST REMOVE DATEWARD (fdinst) or PKG RM DATEWARD (pkg)
 # runs on one more boot.
 #
-# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--setclock CCYYMMDD | --fakertc READING | --boot-date DATE] [--remove]
+# With --picture PNG, the boot lines run with ECHO ON, and once DATEWARD has
+# said its last line, the screen is saved as a PNG and the machine stops.
+#
+# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--setclock CCYYMMDD | --fakertc READING | --boot-date DATE] [--remove] [--picture PNG]
 #   --setclock  the clock reads that date (at 08:00:00) when the boot lines
 #               run. Where an int 19h restart boots the kernel again
 #               (restarts=1), SETCLOCK.COM writes it and RESTART.COM boots
@@ -46,7 +49,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 kernel=$1 build=$(cd "$2" && pwd) dir=$3
 lines=$(tr -d '\r' < "$4")
 shift 4
-setclock= fakertc= boot_date=2011-03-03 way= remove=
+setclock= fakertc= boot_date=2011-03-03 way= remove= picture=
 while [ $# -gt 0 ]; do
     case $1 in
         --install) way=$2; shift ;;
@@ -54,6 +57,7 @@ while [ $# -gt 0 ]; do
         --fakertc) fakertc=$2; shift ;;
         --boot-date) boot_date=$2; shift ;;
         --remove) remove=1 ;;
+        --picture) picture=$2; shift ;;
         *) echo "Not an option: $1" >&2; exit 2 ;;
     esac
     shift
@@ -162,14 +166,29 @@ fi
         printf '%s\r\n' "SETCLOCK.COM $setclock 080000"
     fi
     [ -z "$fakertc" ] || printf '%s\r\n' "FAKERTC.COM $fakertc"
-    printf '%s\r\n' 'CHECKDAT.COM > BEFORE.TXT' 'CLS'
-    printf '%s\n' "$lines" | sed 's/$/\r/'
-    printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT' 'DATEWARD.COM > AGAIN.TXT' 'QEMUEXIT.COM'
+    if [ -n "$picture" ]; then
+        printf '%s\r\n' 'CLS' 'ECHO ON'
+        printf '%s\n' "$lines" | sed 's/$/\r/'
+        printf '%s\r\n' '@PAUSE > NUL'
+    else
+        printf '%s\r\n' 'CHECKDAT.COM > BEFORE.TXT' 'CLS'
+        printf '%s\n' "$lines" | sed 's/$/\r/'
+        printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT' 'DATEWARD.COM > AGAIN.TXT' 'QEMUEXIT.COM'
+    fi
 } > "$dir/$autoexec"
 if [ "$install" = fdinst ]; then
     boot_floppy "$bootimg" "$dir/$config" "$dir/$autoexec"
 else # the floppy's own CONFIG.SYS runs AUTOEXEC.BAT
     boot_floppy "$bootimg" "$dir/$autoexec"
+fi
+if [ -n "$picture" ]; then
+    status=0
+    qemu_limit=$session_limit qemu_watched "$bootimg" "$hd" "$dir/PAUSES.TXT" "$picture" \
+        "Setting system date to :" || status=$?
+    [ "$status" -eq 0 ] && [ -s "$picture" ] ||
+        { echo "no picture of $name (QEMU's status $status): $(cat "$dir/PAUSES.TXT")" >&2; exit 1; }
+    rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec"
+    exit 0
 fi
 boot
 mcopy -n -i "$c" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT "$dir/"

@@ -1,13 +1,15 @@
 // Watches the text screen of a QEMU machine through its QMP socket, and
 // when the boot stops at a PAUSE (the cursor on a line that holds PROMPT,
 // the shell's words, such as "Press any key"), presses Enter. Prints how
-// many pauses it answered once QEMU has gone.
-// usage: node qemu-pause.js QMP_SOCKET SCRATCH_FILE PROMPT
+// many pauses it answered once QEMU has gone. With PICTURE, it waits
+// instead until PROMPT stands anywhere on the screen, saves the screen as
+// a PNG there (QEMU's screendump), and ends QEMU.
+// usage: node qemu-pause.js QMP_SOCKET SCRATCH_FILE PROMPT [PICTURE]
 "use strict";
 const fs = require("fs");
 const net = require("net");
 
-const [socket, scratch, prompt] = process.argv.slice(2);
+const [socket, scratch, prompt, picture] = process.argv.slice(2);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function connect() {
@@ -62,6 +64,20 @@ async function main() {
     // the line below it (MS-DOS): a prompt on either row that is not the
     // one answered last is a pause.
     await ask("qmp_capabilities", {});
+    if (picture) {
+        for (let waited = 0; !gone && !(await screen()).rows.some((r) => r.includes(prompt)); waited += 100) {
+            if (waited > 50000)
+                throw new Error("no \"" + prompt + "\" on the screen");
+            await sleep(100);
+        }
+        await sleep(500); // the rest of the output
+        const shot = await ask("screendump", { filename: picture, format: "png" });
+        await ask("quit", {});
+        if (shot.error)
+            throw new Error("screendump: " + JSON.stringify(shot.error));
+        console.log(0);
+        return;
+    }
     let last = -1;
     while (!gone) {
         const { rows, cursor } = await screen();

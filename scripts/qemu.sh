@@ -112,16 +112,18 @@ qemu_run() {
         -device isa-debugcon,iobase=0x402,chardev=seabios -no-reboot -boot a
 }
 
-# qemu_watched BOOT_FLOPPY HARD_DISK PAUSES_FILE: qemu_run with a watcher
-# on the screen over QMP that answers each pause (the kernel's shell's
-# prompt) with the Enter key, and writes how many it answered.
+# qemu_watched BOOT_FLOPPY HARD_DISK PAUSES_FILE [PICTURE TEXT]: qemu_run
+# with a watcher on the screen over QMP that answers each pause (the
+# kernel's shell's prompt) with the Enter key, and writes how many it
+# answered; or, with PICTURE, saves the screen there as a PNG once TEXT
+# stands on it, and ends QEMU.
 qemu_watched() {
     command -v node >/dev/null || { echo "Node.js is not installed: run scripts/setup.sh" >&2; return 2; }
     sock=$(dirname "$2")/qmp.sock
     rm -f "$sock"
     qemu_run "$1" "$2" -qmp "unix:$sock,server=on,wait=off" &
     qemu=$!
-    node "$here/qemu-pause.js" "$sock" "$sock.bin" "$pause_prompt" > "$3" &
+    node "$here/qemu-pause.js" "$sock" "$sock.bin" "${5:-$pause_prompt}" ${4:+"$4"} > "$3" &
     watcher=$!
     status=0
     wait $qemu || status=$?
