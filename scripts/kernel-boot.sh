@@ -16,7 +16,9 @@
 # With --remove, FDINST REMOVE DATEWARD (fdinst) or PKG RM DATEWARD (pkg)
 # runs on one more boot.
 #
-# With --picture PNG, the boot lines run with ECHO ON, and once DATEWARD has
+# With --protected, the clock reads 1900 and the program's output goes to
+# B:\OUT.TXT, on a write-protected floppy, in place of the boot lines; DOS's
+# "Abort, Retry, Fail?" is answered with F. With --picture PNG, the boot lines run with ECHO ON, and once DATEWARD has
 # said its last line, the screen is saved as a PNG and the machine stops.
 #
 # usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--setclock CCYYMMDD | --fakertc READING | --boot-date DATE] [--remove] [--picture PNG]
@@ -49,7 +51,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 kernel=$1 build=$(cd "$2" && pwd) dir=$3
 lines=$(tr -d '\r' < "$4")
 shift 4
-setclock= fakertc= boot_date=2011-03-03 way= remove= picture=
+setclock= fakertc= boot_date=2011-03-03 way= remove= picture= protected=
 while [ $# -gt 0 ]; do
     case $1 in
         --install) way=$2; shift ;;
@@ -58,6 +60,7 @@ while [ $# -gt 0 ]; do
         --boot-date) boot_date=$2; shift ;;
         --remove) remove=1 ;;
         --picture) picture=$2; shift ;;
+        --protected) protected=1 ;;
         *) echo "Not an option: $1" >&2; exit 2 ;;
     esac
     shift
@@ -156,6 +159,12 @@ else
     first='REM' path='PATH C:\DOS;A:\'
 fi
 
+if [ -n "$protected" ]; then
+    protected_b=$dir/protected.img
+    mformat -C -f 360 -i "$protected_b" ::
+    setclock=19000315 restarts=0 lines='DATEWARD.COM > B:\OUT.TXT'
+fi
+
 # The boot: the clock, the boot lines, and what the test reads after them.
 {
     printf '%s\r\n' '@ECHO OFF' "$first" "$path" 'C:'
@@ -187,7 +196,7 @@ if [ -n "$picture" ]; then
         "Setting system date to :" || status=$?
     [ "$status" -eq 0 ] && [ -s "$picture" ] ||
         { echo "no picture of $name (QEMU's status $status): $(cat "$dir/PAUSES.TXT")" >&2; exit 1; }
-    rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec"
+    rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec" "$dir/protected.img"
     exit 0
 fi
 boot
@@ -211,4 +220,4 @@ if [ -n "$remove" ] && [ "$install" = pkg ]; then
     mcopy -n -i "$c" ::RM.TXT "$dir/"
     mdir -/ -b -i "$c" ::SVARDOS | sed 's|^::/||' | sort > "$dir/FILESRM.TXT"
 fi
-rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec"
+rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec" "$dir/protected.img"

@@ -4,6 +4,8 @@
 // many pauses it answered once QEMU has gone. With PICTURE, it waits
 // instead until PROMPT stands anywhere on the screen, saves the screen as
 // a PNG there (QEMU's screendump), and ends QEMU.
+// KEY (env QEMU_PAUSE_KEY, a QEMU key name) is the key pressed: "ret"
+// (Enter) unless given, "f" to answer DOS's "Abort, Retry, Fail?" with Fail.
 // usage: node qemu-pause.js QMP_SOCKET SCRATCH_FILE PROMPT [PICTURE]
 "use strict";
 const fs = require("fs");
@@ -83,7 +85,7 @@ async function main() {
         const { rows, cursor } = await screen();
         const row = [cursor, cursor - 1].find((r) => rows[r] !== undefined && rows[r].includes(prompt) && r != last);
         if (row !== undefined) {
-            await ask("send-key", { keys: [{ type: "qcode", data: "ret" }] });
+            await ask("send-key", { keys: [{ type: "qcode", data: process.env.QEMU_PAUSE_KEY || "ret" }] });
             answered++;
             last = row;
         }

@@ -121,9 +121,21 @@ qemu_watched() {
     command -v node >/dev/null || { echo "Node.js is not installed: run scripts/setup.sh" >&2; return 2; }
     sock=$(dirname "$2")/qmp.sock
     rm -f "$sock"
-    qemu_run "$1" "$2" -qmp "unix:$sock,server=on,wait=off" &
+    set -- "$@" "" ""
+    w_picture=$4 w_text=$5
+    set -- "$1" "$2" "$3"
+    # protected_b: a write-protected floppy as B:, and DOS's critical
+    # error ("Abort, Retry, Fail?") answered with F
+    if [ -n "${protected_b:-}" ]; then
+        set -- "$@" -drive "file=$protected_b,if=floppy,format=raw,index=1,readonly=on"
+    fi
+    w_boot=$1 w_hd=$2 w_pauses=$3
+    shift 3
+    qemu_run "$w_boot" "$w_hd" "$@" -qmp "unix:$sock,server=on,wait=off" &
     qemu=$!
-    node "$here/qemu-pause.js" "$sock" "$sock.bin" "${5:-$pause_prompt}" ${4:+"$4"} > "$3" &
+    if [ -n "${protected_b:-}" ]; then w_prompt="ail?" w_key=f; else w_prompt=$pause_prompt w_key=ret; fi
+    QEMU_PAUSE_KEY=$w_key node "$here/qemu-pause.js" "$sock" "$sock.bin" "${w_text:-$w_prompt}" \
+        ${w_picture:+"$w_picture"} > "$w_pauses" &
     watcher=$!
     status=0
     wait $qemu || status=$?

@@ -14,6 +14,7 @@ emulator_list() {
 emulator_record() {
     name= version= folder= floppy= cpus= own_date= session_date= early_boot= boot_files=
     install= restarts=0 config_first= takes_time=1 dos_sets_clock=0 full_drive= pause_prompt=
+    protected_redirect=
     . "$here/emulators/$1.sh"
 }
 
@@ -26,7 +27,7 @@ emulator_describe() {
         printf '%s=%s\n' name "$name" version "$version" folder "$folder" floppy "$floppy" \
             cpus "$cpus" own_date "$own_date" session_date "$session_date" early_boot "$early_boot" \
             boot_files "$boot_files" install "$install" restarts "$restarts" takes_time "$takes_time" dos_sets_clock "$dos_sets_clock" \
-            full_drive "$full_drive" pause_prompt "$pause_prompt" \
+            full_drive "$full_drive" pause_prompt "$pause_prompt" protected_redirect "$protected_redirect" \
             missing "$(emulator_missing | sed -n 'H; ${ x; s/^\n//; s/\n/; /g; p; }')"
     )
 }

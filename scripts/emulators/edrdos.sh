@@ -13,5 +13,6 @@ restarts=1             # an int 19h restart boots it again, the clock as it was
 boot_files="CONFIG.SYS AUTOEXEC.BAT"
 config_first=SWITCHES=/F # before its floppy's CONFIG.SYS: no 2 s wait for F5 or F8 at boot
 dos_sets_clock=1       # a date that DOS takes reaches the real-time clock
+protected_redirect=console # output redirected to a write-protected disk: the redirection fails without a word: the program runs, its report on the screen
 pause_prompt="Press any key to continue"
 . "$here/qemu.sh"

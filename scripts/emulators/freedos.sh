@@ -12,5 +12,6 @@ install=fdinst         # how its users install the release: FDINST
 restarts=0             # an int 19h restart stops after the kernel's banner
 boot_files="FDCONFIG.SYS FDAUTO.BAT"
 dos_sets_clock=1       # a date that DOS takes reaches the real-time clock
+protected_redirect=refused # output redirected to a write-protected disk: DOS asks "Abort, Ignore, Retry, Fail?"; after F the program does not run
 pause_prompt="Press any key to continue"
 . "$here/qemu.sh"

@@ -12,5 +12,6 @@ install=copy           # how its users install the release: BIN\DATEWARD.COM cop
 restarts=1             # an int 19h restart boots it again, the clock as it was
 boot_files="CONFIG.SYS AUTOEXEC.BAT"
 dos_sets_clock=1       # IO.SYS writes a date that DOS takes to the real-time clock at once
+protected_redirect=refused # output redirected to a write-protected disk: DOS asks "Abort, Retry, Fail?"; after F the program does not run
 pause_prompt="Press any key to continue"
 . "$here/qemu.sh"

@@ -40,6 +40,7 @@ struct emulator {
     bool dos_sets_clock = false; // a date that DOS takes reaches the real-time clock
     std::string full_drive;     // where a full floppy is, if a write to it is cut short
     std::string pause_prompt;   // what its shell's PAUSE says
+    std::string protected_redirect; // output to a write-protected disk: refused by DOS, or on the console
     std::string missing;        // why it cannot run here, if it cannot
 
     bool has(const std::string &cpu) const { return cpus.find(" " + cpu + " ") != std::string::npos; }
@@ -81,6 +82,7 @@ static const emulator &describe(const std::string &key)
         if (field == "dos_sets_clock") e.dos_sets_clock = value == "1";
         if (field == "full_drive") e.full_drive = value;
         if (field == "pause_prompt") e.pause_prompt = value;
+        if (field == "protected_redirect") e.protected_redirect = value;
         if (field == "missing") e.missing = value;
     }
     if (r.status != 0 || e.name.empty())
@@ -562,6 +564,7 @@ static const boot_row boots[] = {
     {"ClockBefore1980AtBoot", {"--boot-date", "1979-12-31"}},
     {"GoodClock", {}},
     {"FailingClock", {"--fakertc", "FAIL"}},
+    {"WriteProtectedDisk", {"--protected"}}, // the clock at 1900, the output to a write-protected floppy
 };
 
 struct booted {
@@ -670,12 +673,26 @@ TEST_P(KernelBoot, RunsTheInstalledProgram)
     } else if (label == "GoodClock") {
         screen = lines_not_blank(banner("\n") + clock_line("03/03/2011", "\n")) + "System time is: Thu Mar 03 08:00:";
         EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
+    } else if (label == "WriteProtectedDisk") {
+        // DOS either refuses the redirection (its own message on the screen,
+        // answered with F) and never runs the program, or lets the program
+        // write to the screen, which then makes the repair
+        bool refused = e().protected_redirect == "refused";
+        EXPECT_TRUE(refused || e().protected_redirect == "console") << e().protected_redirect;
+        screen = refused ? "" : lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
+        if (refused) {
+            EXPECT_EQ(b.screen.find("DATEWARD"), std::string::npos) << b.screen;
+        }
+        EXPECT_EQ(b.after.substr(0, 10), refused ? "2011-03-03" : "2000-03-15");
+        EXPECT_EQ(b.pauses, refused ? "1\n" : "0\n") << "critical errors answered";
     } else {
         screen = lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\n" + e().pause_prompt;
         EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
     }
     EXPECT_EQ(b.screen.substr(0, screen.size()), screen) << b.screen;
-    EXPECT_EQ(b.pauses, label == "FailingClock" ? "1\n" : "0\n") << "pauses answered";
+    if (label != "WriteProtectedDisk") {
+        EXPECT_EQ(b.pauses, label == "FailingClock" ? "1\n" : "0\n") << "pauses answered";
+    }
     std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
     EXPECT_FALSE(com.empty());
     EXPECT_TRUE(b.com == com) << "the installed DATEWARD.COM is not the tested one";
