@@ -14,7 +14,9 @@ cmake -S . -B build
 cmake --build build -j "$(nproc)"
 rm -f build/emulator-sessions.log build/skipped.log
 status=0
-ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)" "$@" || status=$?
+# Half as many tests again as there are cores: the emulators wait now and
+# then (a boot, a key), and the others use that time.
+ctest --test-dir build --output-on-failure --no-tests=error -j $(($(nproc) * 3 / 2)) "$@" || status=$?
 if [ -f build/skipped.log ]; then
     sort build/skipped.log | uniq -c | sed 's/^ *\([0-9]*\) \(.*\)/skipped \1 tests: \2/'
 fi

@@ -124,7 +124,7 @@ trap - EXIT
 # try of emulator_boot leaves DOS's files in DIR/result and ends 0 when
 # RUN.BAT finished, 3 when DOS did not finish, and otherwise when the
 # emulator failed, which alone is tried again. Both run under set -eu.
-export here build dir cpu date time
+export here build dir cpu date time session_limit
 started=$(date +%s%N)
 log=$dir/$emulator.log
 if ! sh -c 'set -eu; . "$1"; . "$2"; emulator_prepare' sh "$here/limits.sh" "$here/emulators/$emulator.sh" \

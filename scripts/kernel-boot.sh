@@ -7,21 +7,21 @@
 #           disk, C:, under DOSDIR=C:\FDOS, on a first boot;
 #   copy    BIN\DATEWARD.COM is copied out of the package into C:\DOS;
 #   pkg     SvarDOS's package manager, PKG, installs it under
-#           DOSDIR=C:\SVARDOS, with SvarDOS's own PKG.CFG, on a first boot,
-#           and tries a second install, PKG LIST and PKG UPDATE;
+#           DOSDIR=C:\SVARDOS, with SvarDOS's own PKG.CFG, on a first boot;
 # and then the kernel boots through its boot_files (FDCONFIG.SYS and
 # FDAUTO.BAT, or CONFIG.SYS and AUTOEXEC.BAT), which run the boot lines. A
 # pause at boot is seen on the screen and answered with a key press. The
 # machine's clock starts at 2011-03-03 08:00:00, unless --boot-date says.
-# With --remove, FDINST REMOVE DATEWARD (fdinst) or PKG RM DATEWARD (pkg)
-# runs on one more boot.
+# With --manage, the installer's other actions are tried too: with PKG a
+# second install, PKG LIST and PKG UPDATE after the install; then FDINST
+# REMOVE DATEWARD or PKG RM DATEWARD on one more boot.
 #
 # With --protected, the clock reads 1900 and the program's output goes to
 # B:\OUT.TXT, on a write-protected floppy, in place of the boot lines; DOS's
 # "Abort, Retry, Fail?" is answered with F. With --picture PNG, the boot lines run with ECHO ON, and once DATEWARD has
 # said its last line, the screen is saved as a PNG and the machine stops.
 #
-# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--setclock CCYYMMDD | --fakertc READING | --boot-date DATE] [--remove] [--picture PNG]
+# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--setclock CCYYMMDD | --fakertc READING | --boot-date DATE] [--manage] [--picture PNG]
 #   --setclock  the clock reads that date (at 08:00:00) when the boot lines
 #               run. Where an int 19h restart boots the kernel again
 #               (restarts=1), SETCLOCK.COM writes it and RESTART.COM boots
@@ -33,11 +33,12 @@
 #
 # What it leaves in DIR:
 #   FDINST.TXT    what FDINST said (fdinst)
-#   PKG.TXT, PKG2.TXT, LIST.TXT, UPDATE.TXT   what PKG said to the install,
-#                 a second install, LIST and UPDATE (pkg)
+#   PKG.TXT       what PKG said to the install (pkg)
+#   PKG2.TXT, LIST.TXT, UPDATE.TXT   what it said to a second install, LIST
+#                 and UPDATE (pkg, --manage)
 #   FILES.TXT     the files under DOSDIR after the install (fdinst, pkg)
-#   RM.TXT        what FDINST REMOVE or PKG RM said (--remove)
-#   FILESRM.TXT   the files under DOSDIR after it (--remove)
+#   RM.TXT        what FDINST REMOVE or PKG RM said (--manage)
+#   FILESRM.TXT   the files under DOSDIR after it (--manage)
 #   DATEWARD.COM  the program as installed
 #   DATEWARD.LST  FDINST's PACKAGES\DATEWARD.LST (fdinst)
 #   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after the boot lines
@@ -51,14 +52,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 kernel=$1 build=$(cd "$2" && pwd) dir=$3
 lines=$(tr -d '\r' < "$4")
 shift 4
-setclock= fakertc= boot_date=2011-03-03 way= remove= picture= protected=
+setclock= fakertc= boot_date=2011-03-03 way= manage= picture= protected=
 while [ $# -gt 0 ]; do
     case $1 in
         --install) way=$2; shift ;;
         --setclock) setclock=$2; shift ;;
         --fakertc) fakertc=$2; shift ;;
         --boot-date) boot_date=$2; shift ;;
-        --remove) remove=1 ;;
+        --manage) manage=1 ;;
         --picture) picture=$2; shift ;;
         --protected) protected=1 ;;
         *) echo "Not an option: $1" >&2; exit 2 ;;
@@ -112,6 +113,18 @@ boot() {
         { echo "$name did not finish the boot (QEMU's status $status; SeaBIOS's log is $dir/seabios.log)" >&2; exit 1; }
 }
 
+# boot_batch LINE...: one boot on an AUTOEXEC.BAT that sets what the
+# installer needs and runs the lines given, then ends the machine.
+boot_batch() {
+    case $install in
+        fdinst) set -- 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' 'SET FDNPKG.CFG=C:\FDNPKG.CFG' "$@" ;;
+        pkg) set -- 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' "$@" ;;
+    esac
+    dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' "$@" 'C:\QEMUEXIT.COM'
+    boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
+    boot
+}
+
 # The hard disk, with the test programs on it.
 hd_image "$hd"
 mcopy -i "$c" "$build/QEMUEXIT.COM" "$build/RESTART.COM" "$build/CHECKDAT.COM" "$build/SCREEN.COM" \
@@ -123,10 +136,7 @@ if [ "$install" = fdinst ]; then
     mcopy -i "$c" "$dir/FDINST.EXE" "$dir/FDNPKG.CFG" "$build/DATEWARD.ZIP" ::
     rm -f "$dir/FDINST.EXE" "$dir/FDNPKG.CFG"
     mmd -i "$c" ::FDOS ::TEMP
-    dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' \
-        'SET FDNPKG.CFG=C:\FDNPKG.CFG' 'C:\FDINST.EXE INSTALL C:\DATEWARD.ZIP > C:\FDINST.TXT' 'C:\QEMUEXIT.COM'
-    boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
-    boot
+    boot_batch 'C:\FDINST.EXE INSTALL C:\DATEWARD.ZIP > C:\FDINST.TXT'
     mcopy -n -i "$c" ::FDINST.TXT "$dir/FDINST.TXT"
     mdir -/ -b -i "$c" ::FDOS | sed 's|^::/||' | sort > "$dir/FILES.TXT"
     mcopy -n -i "$c" ::FDOS/BIN/DATEWARD.COM "$dir/DATEWARD.COM" 2>/dev/null || true
@@ -142,12 +152,12 @@ elif [ "$install" = pkg ]; then
     mcopy -i "$c" "$dir/PKG.CFG" ::SVARDOS/
     mcopy -i "$c" "$build/DATEWARD.ZIP" ::
     rm -f "$dir/PKG.CFG"
-    dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' \
-        'PKG INSTALL C:\DATEWARD.ZIP > C:\PKG.TXT' 'PKG INSTALL C:\DATEWARD.ZIP > C:\PKG2.TXT' \
-        'PKG LIST > C:\LIST.TXT' 'PKG UPDATE C:\DATEWARD.ZIP > C:\UPDATE.TXT' 'C:\QEMUEXIT.COM'
-    boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
-    boot
-    mcopy -n -i "$c" ::PKG.TXT ::PKG2.TXT ::LIST.TXT ::UPDATE.TXT "$dir/"
+    set -- 'PKG INSTALL C:\DATEWARD.ZIP > C:\PKG.TXT'
+    [ -z "$manage" ] || set -- "$@" 'PKG INSTALL C:\DATEWARD.ZIP > C:\PKG2.TXT' 'PKG LIST > C:\LIST.TXT' \
+        'PKG UPDATE C:\DATEWARD.ZIP > C:\UPDATE.TXT'
+    boot_batch "$@"
+    mcopy -n -i "$c" ::PKG.TXT "$dir/"
+    [ -z "$manage" ] || mcopy -n -i "$c" ::PKG2.TXT ::LIST.TXT ::UPDATE.TXT "$dir/"
     mdir -/ -b -i "$c" ::SVARDOS | sed 's|^::/||' | sort > "$dir/FILES.TXT"
     mcopy -n -i "$c" ::SVARDOS/DATEWARD.COM "$dir/DATEWARD.COM" 2>/dev/null || true
     first='SET DOSDIR=C:\SVARDOS' path='PATH %DOSDIR%;A:\'
@@ -202,21 +212,15 @@ fi
 boot
 mcopy -n -i "$c" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT "$dir/"
 
-if [ -n "$remove" ] && [ "$install" = fdinst ]; then
+if [ -n "$manage" ] && [ "$install" = fdinst ]; then
     # One more boot: FDINST takes away what it installed.
-    dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' \
-        'SET FDNPKG.CFG=C:\FDNPKG.CFG' 'C:\FDINST.EXE REMOVE DATEWARD > C:\RM.TXT' 'C:\QEMUEXIT.COM'
-    boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
-    boot
+    boot_batch 'C:\FDINST.EXE REMOVE DATEWARD > C:\RM.TXT'
     mcopy -n -i "$c" ::RM.TXT "$dir/"
     mdir -/ -b -i "$c" ::FDOS | sed 's|^::/||' | sort > "$dir/FILESRM.TXT"
 fi
-if [ -n "$remove" ] && [ "$install" = pkg ]; then
+if [ -n "$manage" ] && [ "$install" = pkg ]; then
     # One more boot: PKG takes away what it installed.
-    dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' \
-        'PKG RM DATEWARD > C:\RM.TXT' 'C:\QEMUEXIT.COM'
-    boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
-    boot
+    boot_batch 'PKG RM DATEWARD > C:\RM.TXT'
     mcopy -n -i "$c" ::RM.TXT "$dir/"
     mdir -/ -b -i "$c" ::SVARDOS | sed 's|^::/||' | sort > "$dir/FILESRM.TXT"
 fi

@@ -2,9 +2,9 @@
 // RUN.BAT), with the processor given, waits until RUN.BAT has written
 // SCREEN.TXT, and copies every .TXT and .IMG file that DOS has then into
 // the folder RESULT. Exits 0 when it got that far, and 3 when the emulator
-// ran but RUN.BAT did not finish in 20 seconds (a program that hangs); the
+// ran but RUN.BAT did not finish in LIMIT seconds (a program that hangs); the
 // emulator crashing takes the whole process down with another status.
-// usage: node dosbox-x-session.js DISK RESULT CPU
+// usage: node dosbox-x-session.js DISK RESULT CPU LIMIT
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -13,7 +13,7 @@ require("emulators");
 const emulators = globalThis.emulators;
 emulators.pathPrefix = path.dirname(require.resolve("emulators")) + "/";
 
-const [dir, result, cpu] = process.argv.slice(2);
+const [dir, result, cpu, limit] = process.argv.slice(2);
 const conf = [
     "[cpu]", "core=normal", `cputype=${cpu}`, "cycles=max",
     "[mixer]", "nosound=true", "[speaker]", "pcspeaker=false", "[sblaster]", "sbtype=none",
@@ -43,8 +43,8 @@ async function main() {
     const ci = await emulators.dosboxXNode([{ dosboxConf: conf, jsdosConf: { version: "8" } }, ...files]);
     // SCREEN.TXT is written in one piece, its 25 lines at once.
     for (let waited = 0; ; waited += 100) {
-        if (waited > 20000) {
-            console.error("RUN.BAT did not finish in 20 seconds");
+        if (waited > limit * 1000) {
+            console.error("RUN.BAT did not finish in " + limit + " seconds");
             process.exit(3);
         }
         await sleep(100);

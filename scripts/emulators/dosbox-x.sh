@@ -31,9 +31,11 @@ emulator_last_line() { :; }
 emulator_prepare() { :; }
 emulator_done() { :; }
 
-# 0: RUN.BAT finished; 3: it did not in 20 seconds; anything else: a crash.
+# 0: RUN.BAT finished; 3: it did not within two thirds of the session's
+# limit (scripts/limits.sh), so that a hang is told from a crash before the
+# session's own limit ends the try; anything else: a crash.
 emulator_boot() {
     # WebAssembly compiled by the baseline compiler alone: a session is too
     # short for the optimising one to pay for itself (half the CPU time)
-    node --liftoff-only "$here/emulators/dosbox-x-session.js" "$dir/disk" "$dir/result" "$cpu"
+    node --liftoff-only "$here/emulators/dosbox-x-session.js" "$dir/disk" "$dir/result" "$cpu" $((session_limit * 2 / 3))
 }

@@ -51,16 +51,18 @@ struct day_count {
     unsigned long count;                // days from 1970-01-01
 };
 
-// Sets the day and the time set_at (seconds of the day) in DOS, and
-// compares what the runtime gives with the count. The date is set after
-// the time, so that the day cannot roll over from the time set before.
+// Sets the time set_at (seconds of the day) in DOS, and the day with it
+// where set_day says, and compares what the runtime gives with the count.
+// The date is set after the time, so that the day cannot roll over from
+// the time set before; a later time of the same day needs no new date.
 // The seconds checked go into s, the runtime's count into t.
-static bool matches(const day_count &c, unsigned set_at, bool takes_time, unsigned &s, std::time_t &t)
+static bool matches(const day_count &c, unsigned set_at, bool set_day, bool takes_time, unsigned &s,
+                    std::time_t &t)
 {
     set_time(set_at / 3600, set_at / 60 % 60, set_at % 60);
     _dosdate_t date = {static_cast<unsigned char>(c.day), static_cast<unsigned char>(c.month),
                        static_cast<unsigned short>(c.year), 0};
-    if (_dos_setdate(&date) != 0)
+    if (set_day && _dos_setdate(&date) != 0)
         return false;
     if (takes_time) {
         s = set_at;
@@ -105,8 +107,9 @@ int main()
             // a host that stalls the emulator can let 23:59:59 roll over
             // before it is read: three tries before a difference is believed
             bool same = false;
+            // (a try again sets the day as well)
             for (int tries = 0; tries < 3 && !same; ++tries)
-                same = matches(c, at[k], takes_time, s, t);
+                same = matches(c, at[k], k == 0 || tries > 0, takes_time, s, t);
             if (!same) {
                 std::snprintf(line, sizeof line, "%04d-%02d-%02d at %d s: ", c.year, c.month, c.day, s);
                 std::cout << "The first day that differs: " << line << std::endl;

@@ -268,6 +268,250 @@ TEST_P(DayWalk, EveryDayAsCounted)
 
 INSTANTIATE_TEST_SUITE_P(On, DayWalk, ::testing::ValuesIn(rows_on_each(walks)), name_of<DayWalk::ParamType>);
 
+// The boots, the next longest tests, before the short ones, so that ctest
+// starts them early.
+
+// The README's words before the boot lines for those who install the
+// release each way (a record's install field).
+static std::string boot_words(const std::string &way)
+{
+    if (way == "fdinst")
+        return "add these lines to `FDAUTO.BAT`";
+    if (way == "pkg")
+        return "On SvarDOS, add these lines to `C:\\AUTOEXEC.BAT`";
+    return "with the program in `C:\\DOS`, add these lines to `C:\\AUTOEXEC.BAT`";
+}
+
+// The README's boot lines for those who install the release that way: the
+// first block of batch lines after its words, however the paragraph wraps.
+static std::string boot_lines(const std::string &way)
+{
+    std::string readme = read_file(SOURCE_DIR "/README.md"), flat = readme;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    size_t at = flat.find(boot_words(way));
+    size_t from = at == std::string::npos ? at : readme.find("```bat\n", at);
+    if (from == std::string::npos)
+        return "";
+    from += 7;
+    return readme.substr(from, readme.find("```", from) - from);
+}
+
+TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
+{
+    std::string notes = read_file(SOURCE_DIR "/package/DATEWARD.TXT.in");
+    for (const char *way : {"fdinst", "copy", "pkg"}) {
+        std::string lines = boot_lines(way), indented;
+        ASSERT_NE(lines.find("DATEWARD.COM\n"), std::string::npos) << way << ": " << lines;
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);)
+            indented += "  " + line + "\n";
+        EXPECT_NE(notes.find(indented), std::string::npos) << "DATEWARD.TXT lacks\n" << indented;
+    }
+}
+
+struct boot_row {
+    const char *label;
+    std::vector<std::string> clock; // how the clock is set for the boot lines
+};
+
+static const boot_row boots[] = {
+    {"ClockReads1900", {"--setclock", "19000315"}},
+    {"ClockBefore1980AtBoot", {"--boot-date", "1979-12-31"}},
+    {"GoodClock", {}},
+    {"FailingClock", {"--fakertc", "FAIL"}},
+    {"WriteProtectedDisk", {"--protected"}}, // the clock at 1900, the output to a write-protected floppy
+};
+
+struct booted {
+    std::string fdinst, files, com, lst, before, after, screen, again, pauses;
+    std::string pkg, pkg2, list, update, rm, files_rm;
+};
+
+// The kernels' boots: a row on each kernel, each way its users install the
+// release.
+using boot_param = std::tuple<std::string, std::string, const boot_row *>;
+
+template <size_t N> static std::vector<boot_param> boots_on_each(const boot_row (&rows)[N], const char *only = nullptr)
+{
+    std::vector<boot_param> params;
+    for (const std::string &key : emulators()) {
+        std::istringstream ways(describe(key).install);
+        for (std::string way; ways >> way;)
+            if (!describe(key).boot_files.empty() && (!only || way == only))
+                for (const boot_row &r : rows)
+                    params.emplace_back(key, way, &r);
+    }
+    return params;
+}
+
+static std::string boot_name(const ::testing::TestParamInfo<boot_param> &info)
+{
+    std::string way = std::get<1>(info.param);
+    way[0] = char(std::toupper(static_cast<unsigned char>(way[0])));
+    return describe(std::get<0>(info.param)).id() + "_" + way + "_" + std::get<2>(info.param)->label;
+}
+
+// The release installed as each kernel's users install it, then run at
+// boot from the kernel's own boot file with the README's lines for it
+// (scripts/kernel-boot.sh). The machine starts at 2011-03-03 08:00:00.
+class KernelBoot : public OnEmulator<boot_param> {
+protected:
+    std::string way() const { return std::get<1>(GetParam()); }
+
+    booted install_and_boot(const std::vector<std::string> &clock)
+    {
+        std::string dir = make_temp_dir(), lines = dir + "/LINES.TXT";
+        FILE *f = fopen(lines.c_str(), "w");
+        fputs(boot_lines(way()).c_str(), f);
+        fclose(f);
+        std::vector<std::string> argv = {KERNEL_BOOT, e().key, BUILD_DIR, dir, lines, "--install", way()};
+        argv.insert(argv.end(), clock.begin(), clock.end());
+        run_result r = run(argv);
+        EXPECT_EQ(r.status, 0) << r.err;
+        booted b{read_file(dir + "/FDINST.TXT"),   read_file(dir + "/FILES.TXT"),
+                 read_file(dir + "/DATEWARD.COM"), read_file(dir + "/DATEWARD.LST"),
+                 first_line(dir + "/BEFORE.TXT"),  first_line(dir + "/AFTER.TXT"),
+                 lines_not_blank(read_file(dir + "/SCREEN.TXT")), read_file(dir + "/AGAIN.TXT"),
+                 read_file(dir + "/PAUSES.TXT"), read_file(dir + "/PKG.TXT"), read_file(dir + "/PKG2.TXT"),
+                 read_file(dir + "/LIST.TXT"), read_file(dir + "/UPDATE.TXT"), read_file(dir + "/RM.TXT"),
+                 read_file(dir + "/FILESRM.TXT")};
+        if (!HasFailure())
+            std::filesystem::remove_all(dir);
+        return b;
+    }
+
+    void SetUp() override
+    {
+        OnEmulator::SetUp();
+        if (IsSkipped())
+            return;
+        std::string folder = std::getenv(folder_variable().c_str());
+        const char *tool = way() == "fdinst" ? "/FDNPKG.ZIP" : way() == "pkg" ? "/PKG/PKG.EXE" : nullptr;
+        if (tool && read_file(folder + tool).empty()) {
+            std::string why = std::string("no ") + (tool + 1) + " beside " + e().name + "'s floppy in " + folder;
+            skipped_because(why);
+            GTEST_SKIP() << why;
+        }
+    }
+
+    std::string folder_variable() const
+    {
+        run_result r = run({DOS_SESSION, "--describe", e().key});
+        size_t at = r.out.find("\nfolder=") + 8;
+        return r.out.substr(at, r.out.find('\n', at) - at);
+    }
+};
+
+TEST_P(KernelBoot, RunsTheInstalledProgram)
+{
+    const boot_row &r = *std::get<2>(GetParam());
+    booted b = install_and_boot(r.clock);
+    std::string label = r.label, screen;
+    if (label == "ClockReads1900") {
+        // where the kernel boots again on the clock, it starts on its own date
+        EXPECT_EQ(b.before.substr(0, 10), e().restarts ? e().early_boot : "2011-03-03") << b.before;
+        screen = lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
+        std::time_t from = seconds("2000-03-15" + b.before.substr(10)), to = seconds(b.after);
+        EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= 5) << "the time of day kept: " << b.before
+                                                                  << " then " << b.after;
+        EXPECT_NE(b.again.find(e().dos_sets_clock ? "The BIOS date is now: 03/15/2000"
+                                                  : "The BIOS date is now: 03/15/1900"),
+                  std::string::npos)
+            << b.again;
+    } else if (label == "ClockBefore1980AtBoot") {
+        // what the kernel's record says it does with such a clock
+        bool taken = e().early_boot == "20yy";
+        EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e().early_boot) << b.before;
+        screen = lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")) +
+                 "System time is: ";
+        EXPECT_EQ(b.after.substr(0, 10), b.before.substr(0, 10));
+    } else if (label == "GoodClock") {
+        screen = lines_not_blank(banner("\n") + clock_line("03/03/2011", "\n")) + "System time is: Thu Mar 03 08:00:";
+        EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
+    } else if (label == "WriteProtectedDisk") {
+        // DOS either refuses the redirection (its own message on the screen,
+        // answered with F) and never runs the program, or lets the program
+        // write to the screen, which then makes the repair
+        bool refused = e().protected_redirect == "refused";
+        EXPECT_TRUE(refused || e().protected_redirect == "console") << e().protected_redirect;
+        screen = refused ? "" : lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
+        if (refused) {
+            EXPECT_EQ(b.screen.find("DATEWARD"), std::string::npos) << b.screen;
+        }
+        EXPECT_EQ(b.after.substr(0, 10), refused ? "2011-03-03" : "2000-03-15");
+        EXPECT_EQ(b.pauses, refused ? "1\n" : "0\n") << "critical errors answered";
+    } else {
+        screen = lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\n" + e().pause_prompt;
+        EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
+    }
+    EXPECT_EQ(b.screen.substr(0, screen.size()), screen) << b.screen;
+    if (label != "WriteProtectedDisk") {
+        EXPECT_EQ(b.pauses, label == "FailingClock" ? "1\n" : "0\n") << "pauses answered";
+    }
+    std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
+    EXPECT_FALSE(com.empty());
+    EXPECT_TRUE(b.com == com) << "the installed DATEWARD.COM is not the tested one";
+}
+
+INSTANTIATE_TEST_SUITE_P(On, KernelBoot, ::testing::ValuesIn(boots_on_each(boots)), boot_name);
+
+// What FDINST says and puts where: with FreeDOS's configuration as shipped
+// (installsources 0) the sources stay in the zip, and 4 files come out.
+class FdinstInstall : public KernelBoot {};
+
+TEST_P(FdinstInstall, InstallsAndRemovesTheRelease)
+{
+    booted b = install_and_boot({"--manage"});
+    EXPECT_NE(b.fdinst.find("Package dateward installed: 4 files extracted, 0 errors."), std::string::npos)
+        << b.fdinst;
+    EXPECT_EQ(b.files, "FDOS/APPINFO/\nFDOS/APPINFO/DATEWARD.LSM\nFDOS/BIN/\nFDOS/BIN/DATEWARD.COM\n"
+                       "FDOS/DOC/\nFDOS/DOC/DATEWARD/\nFDOS/DOC/DATEWARD/DATEWARD.TXT\n"
+                       "FDOS/DOC/DATEWARD/LICENSE.TXT\nFDOS/PACKAGES/\nFDOS/PACKAGES/DATEWARD.LST\n");
+    EXPECT_EQ(b.lst, "C:\\FDOS\\doc\\dateward\\license.txt\r\nC:\\FDOS\\doc\\dateward\\dateward.txt\r\n"
+                     "C:\\FDOS\\bin\\dateward.com\r\nC:\\FDOS\\appinfo\\dateward.lsm\r\n");
+    // FDINST REMOVE takes away the four files and the package's list
+    EXPECT_NE(b.rm.find("removing C:\\FDOS\\bin\\dateward.com\r\n"), std::string::npos) << b.rm;
+    EXPECT_NE(b.rm.find("Package DATEWARD has been removed."), std::string::npos) << b.rm;
+    EXPECT_EQ(b.files_rm, "FDOS/PACKAGES/\n") << "what FDINST REMOVE left";
+}
+
+static const boot_row install_only[] = {{"FDINST", {}}};
+
+INSTANTIATE_TEST_SUITE_P(On, FdinstInstall, ::testing::ValuesIn(boots_on_each(install_only, "fdinst")), boot_name);
+
+// What SvarDOS's PKG says and puts where, as a SvarDOS user meets it: the
+// five files under DOSDIR (BIN is DOSDIR itself), a second install
+// refused, LIST, UPDATE with the same file, and RM, which takes away what
+// the install put there.
+class PkgInstall : public KernelBoot {};
+
+TEST_P(PkgInstall, InstallsUpdatesAndRemovesTheRelease)
+{
+    booted b = install_and_boot({"--manage"});
+    const char *extracted = "appinfo\\dateward.lsm -> C:\\SVARDOS\\appinfo\\\r\n"
+                            "source\\dateward\\sources.zip -> C:\\SVARDOS\\source\\dateward\\\r\n"
+                            "doc\\dateward\\license.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
+                            "doc\\dateward\\dateward.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
+                            "bin\\dateward.com -> C:\\SVARDOS\\\r\n"
+                            "Package dateward installed: 0 errors, 5 files extracted.\r\n";
+    EXPECT_EQ(b.pkg, extracted);
+    EXPECT_NE(b.pkg2.find("Package dateward already installed!"), std::string::npos) << b.pkg2;
+    EXPECT_EQ(b.list.substr(0, 18), "DATEWARD " PROJECT_VERSION "      ") << b.list;
+    EXPECT_NE(b.update.find("Package dateward has been removed.\r\n" + std::string(extracted)), std::string::npos)
+        << b.update;
+    const std::string theirs = "SVARDOS/PKG.CFG\nSVARDOS/PKG.EXE\nSVARDOS/PKG.LNG\n";
+    EXPECT_EQ(b.files, "SVARDOS/APPINFO/\nSVARDOS/APPINFO/DATEWARD.LSM\nSVARDOS/DATEWARD.COM\n"
+                       "SVARDOS/DOC/\nSVARDOS/DOC/DATEWARD/\nSVARDOS/DOC/DATEWARD/DATEWARD.TXT\n"
+                       "SVARDOS/DOC/DATEWARD/LICENSE.TXT\n" + theirs +
+                       "SVARDOS/SOURCE/\nSVARDOS/SOURCE/DATEWARD/\nSVARDOS/SOURCE/DATEWARD/SOURCES.ZIP\n");
+    EXPECT_NE(b.rm.find("has been removed."), std::string::npos) << b.rm;
+    EXPECT_EQ(b.files_rm, "SVARDOS/APPINFO/\n" + theirs) << "what PKG RM left";
+}
+
+static const boot_row pkg_only[] = {{"PKG", {}}};
+
+INSTANTIATE_TEST_SUITE_P(On, PkgInstall, ::testing::ValuesIn(boots_on_each(pkg_only, "pkg")), boot_name);
+
 struct repair_row {
     const char *label; // the clock's date
     const char *bios, *repair;
@@ -516,246 +760,6 @@ INSTANTIATE_TEST_SUITE_P(On, FullDisk,
                          ::testing::ValuesIn(each_emulator([](const emulator &e) { return !e.full_drive.empty(); })),
                          emulator_name);
 
-// The README's words before the boot lines for those who install the
-// release each way (a record's install field).
-static std::string boot_words(const std::string &way)
-{
-    if (way == "fdinst")
-        return "add these lines to `FDAUTO.BAT`";
-    if (way == "pkg")
-        return "On SvarDOS, add these lines to `C:\\AUTOEXEC.BAT`";
-    return "with the program in `C:\\DOS`, add these lines to `C:\\AUTOEXEC.BAT`";
-}
-
-// The README's boot lines for those who install the release that way: the
-// first block of batch lines after its words, however the paragraph wraps.
-static std::string boot_lines(const std::string &way)
-{
-    std::string readme = read_file(SOURCE_DIR "/README.md"), flat = readme;
-    std::replace(flat.begin(), flat.end(), '\n', ' ');
-    size_t at = flat.find(boot_words(way));
-    size_t from = at == std::string::npos ? at : readme.find("```bat\n", at);
-    if (from == std::string::npos)
-        return "";
-    from += 7;
-    return readme.substr(from, readme.find("```", from) - from);
-}
-
-TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
-{
-    std::string notes = read_file(SOURCE_DIR "/package/DATEWARD.TXT.in");
-    for (const char *way : {"fdinst", "copy", "pkg"}) {
-        std::string lines = boot_lines(way), indented;
-        ASSERT_NE(lines.find("DATEWARD.COM\n"), std::string::npos) << way << ": " << lines;
-        std::istringstream in(lines);
-        for (std::string line; std::getline(in, line);)
-            indented += "  " + line + "\n";
-        EXPECT_NE(notes.find(indented), std::string::npos) << "DATEWARD.TXT lacks\n" << indented;
-    }
-}
-
-struct boot_row {
-    const char *label;
-    std::vector<std::string> clock; // how the clock is set for the boot lines
-};
-
-static const boot_row boots[] = {
-    {"ClockReads1900", {"--setclock", "19000315"}},
-    {"ClockBefore1980AtBoot", {"--boot-date", "1979-12-31"}},
-    {"GoodClock", {}},
-    {"FailingClock", {"--fakertc", "FAIL"}},
-    {"WriteProtectedDisk", {"--protected"}}, // the clock at 1900, the output to a write-protected floppy
-};
-
-struct booted {
-    std::string fdinst, files, com, lst, before, after, screen, again, pauses;
-    std::string pkg, pkg2, list, update, rm, files_rm;
-};
-
-// The kernels' boots: a row on each kernel, each way its users install the
-// release.
-using boot_param = std::tuple<std::string, std::string, const boot_row *>;
-
-template <size_t N> static std::vector<boot_param> boots_on_each(const boot_row (&rows)[N], const char *only = nullptr)
-{
-    std::vector<boot_param> params;
-    for (const std::string &key : emulators()) {
-        std::istringstream ways(describe(key).install);
-        for (std::string way; ways >> way;)
-            if (!describe(key).boot_files.empty() && (!only || way == only))
-                for (const boot_row &r : rows)
-                    params.emplace_back(key, way, &r);
-    }
-    return params;
-}
-
-static std::string boot_name(const ::testing::TestParamInfo<boot_param> &info)
-{
-    std::string way = std::get<1>(info.param);
-    way[0] = char(std::toupper(static_cast<unsigned char>(way[0])));
-    return describe(std::get<0>(info.param)).id() + "_" + way + "_" + std::get<2>(info.param)->label;
-}
-
-// The release installed as each kernel's users install it, then run at
-// boot from the kernel's own boot file with the README's lines for it
-// (scripts/kernel-boot.sh). The machine starts at 2011-03-03 08:00:00.
-class KernelBoot : public OnEmulator<boot_param> {
-protected:
-    std::string way() const { return std::get<1>(GetParam()); }
-
-    booted install_and_boot(const std::vector<std::string> &clock)
-    {
-        std::string dir = make_temp_dir(), lines = dir + "/LINES.TXT";
-        FILE *f = fopen(lines.c_str(), "w");
-        fputs(boot_lines(way()).c_str(), f);
-        fclose(f);
-        std::vector<std::string> argv = {KERNEL_BOOT, e().key, BUILD_DIR, dir, lines, "--install", way()};
-        argv.insert(argv.end(), clock.begin(), clock.end());
-        run_result r = run(argv);
-        EXPECT_EQ(r.status, 0) << r.err;
-        booted b{read_file(dir + "/FDINST.TXT"),   read_file(dir + "/FILES.TXT"),
-                 read_file(dir + "/DATEWARD.COM"), read_file(dir + "/DATEWARD.LST"),
-                 first_line(dir + "/BEFORE.TXT"),  first_line(dir + "/AFTER.TXT"),
-                 lines_not_blank(read_file(dir + "/SCREEN.TXT")), read_file(dir + "/AGAIN.TXT"),
-                 read_file(dir + "/PAUSES.TXT"), read_file(dir + "/PKG.TXT"), read_file(dir + "/PKG2.TXT"),
-                 read_file(dir + "/LIST.TXT"), read_file(dir + "/UPDATE.TXT"), read_file(dir + "/RM.TXT"),
-                 read_file(dir + "/FILESRM.TXT")};
-        if (!HasFailure())
-            std::filesystem::remove_all(dir);
-        return b;
-    }
-
-    void SetUp() override
-    {
-        OnEmulator::SetUp();
-        if (IsSkipped())
-            return;
-        std::string folder = std::getenv(folder_variable().c_str());
-        const char *tool = way() == "fdinst" ? "/FDNPKG.ZIP" : way() == "pkg" ? "/PKG/PKG.EXE" : nullptr;
-        if (tool && read_file(folder + tool).empty()) {
-            std::string why = std::string("no ") + (tool + 1) + " beside " + e().name + "'s floppy in " + folder;
-            skipped_because(why);
-            GTEST_SKIP() << why;
-        }
-    }
-
-    std::string folder_variable() const
-    {
-        run_result r = run({DOS_SESSION, "--describe", e().key});
-        size_t at = r.out.find("\nfolder=") + 8;
-        return r.out.substr(at, r.out.find('\n', at) - at);
-    }
-};
-
-TEST_P(KernelBoot, RunsTheInstalledProgram)
-{
-    const boot_row &r = *std::get<2>(GetParam());
-    booted b = install_and_boot(r.clock);
-    std::string label = r.label, screen;
-    if (label == "ClockReads1900") {
-        // where the kernel boots again on the clock, it starts on its own date
-        EXPECT_EQ(b.before.substr(0, 10), e().restarts ? e().early_boot : "2011-03-03") << b.before;
-        screen = lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
-        std::time_t from = seconds("2000-03-15" + b.before.substr(10)), to = seconds(b.after);
-        EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= 5) << "the time of day kept: " << b.before
-                                                                  << " then " << b.after;
-        EXPECT_NE(b.again.find(e().dos_sets_clock ? "The BIOS date is now: 03/15/2000"
-                                                  : "The BIOS date is now: 03/15/1900"),
-                  std::string::npos)
-            << b.again;
-    } else if (label == "ClockBefore1980AtBoot") {
-        // what the kernel's record says it does with such a clock
-        bool taken = e().early_boot == "20yy";
-        EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e().early_boot) << b.before;
-        screen = lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")) +
-                 "System time is: ";
-        EXPECT_EQ(b.after.substr(0, 10), b.before.substr(0, 10));
-    } else if (label == "GoodClock") {
-        screen = lines_not_blank(banner("\n") + clock_line("03/03/2011", "\n")) + "System time is: Thu Mar 03 08:00:";
-        EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
-    } else if (label == "WriteProtectedDisk") {
-        // DOS either refuses the redirection (its own message on the screen,
-        // answered with F) and never runs the program, or lets the program
-        // write to the screen, which then makes the repair
-        bool refused = e().protected_redirect == "refused";
-        EXPECT_TRUE(refused || e().protected_redirect == "console") << e().protected_redirect;
-        screen = refused ? "" : lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
-        if (refused) {
-            EXPECT_EQ(b.screen.find("DATEWARD"), std::string::npos) << b.screen;
-        }
-        EXPECT_EQ(b.after.substr(0, 10), refused ? "2011-03-03" : "2000-03-15");
-        EXPECT_EQ(b.pauses, refused ? "1\n" : "0\n") << "critical errors answered";
-    } else {
-        screen = lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\n" + e().pause_prompt;
-        EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
-    }
-    EXPECT_EQ(b.screen.substr(0, screen.size()), screen) << b.screen;
-    if (label != "WriteProtectedDisk") {
-        EXPECT_EQ(b.pauses, label == "FailingClock" ? "1\n" : "0\n") << "pauses answered";
-    }
-    std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
-    EXPECT_FALSE(com.empty());
-    EXPECT_TRUE(b.com == com) << "the installed DATEWARD.COM is not the tested one";
-}
-
-INSTANTIATE_TEST_SUITE_P(On, KernelBoot, ::testing::ValuesIn(boots_on_each(boots)), boot_name);
-
-// What FDINST says and puts where: with FreeDOS's configuration as shipped
-// (installsources 0) the sources stay in the zip, and 4 files come out.
-class FdinstInstall : public KernelBoot {};
-
-TEST_P(FdinstInstall, InstallsAndRemovesTheRelease)
-{
-    booted b = install_and_boot({"--remove"});
-    EXPECT_NE(b.fdinst.find("Package dateward installed: 4 files extracted, 0 errors."), std::string::npos)
-        << b.fdinst;
-    EXPECT_EQ(b.files, "FDOS/APPINFO/\nFDOS/APPINFO/DATEWARD.LSM\nFDOS/BIN/\nFDOS/BIN/DATEWARD.COM\n"
-                       "FDOS/DOC/\nFDOS/DOC/DATEWARD/\nFDOS/DOC/DATEWARD/DATEWARD.TXT\n"
-                       "FDOS/DOC/DATEWARD/LICENSE.TXT\nFDOS/PACKAGES/\nFDOS/PACKAGES/DATEWARD.LST\n");
-    EXPECT_EQ(b.lst, "C:\\FDOS\\doc\\dateward\\license.txt\r\nC:\\FDOS\\doc\\dateward\\dateward.txt\r\n"
-                     "C:\\FDOS\\bin\\dateward.com\r\nC:\\FDOS\\appinfo\\dateward.lsm\r\n");
-    // FDINST REMOVE takes away the four files and the package's list
-    EXPECT_NE(b.rm.find("removing C:\\FDOS\\bin\\dateward.com\r\n"), std::string::npos) << b.rm;
-    EXPECT_NE(b.rm.find("Package DATEWARD has been removed."), std::string::npos) << b.rm;
-    EXPECT_EQ(b.files_rm, "FDOS/PACKAGES/\n") << "what FDINST REMOVE left";
-}
-
-static const boot_row install_only[] = {{"FDINST", {}}};
-
-INSTANTIATE_TEST_SUITE_P(On, FdinstInstall, ::testing::ValuesIn(boots_on_each(install_only, "fdinst")), boot_name);
-
-// What SvarDOS's PKG says and puts where, as a SvarDOS user meets it: the
-// five files under DOSDIR (BIN is DOSDIR itself), a second install
-// refused, LIST, UPDATE with the same file, and RM, which takes away what
-// the install put there.
-class PkgInstall : public KernelBoot {};
-
-TEST_P(PkgInstall, InstallsUpdatesAndRemovesTheRelease)
-{
-    booted b = install_and_boot({"--remove"});
-    const char *extracted = "appinfo\\dateward.lsm -> C:\\SVARDOS\\appinfo\\\r\n"
-                            "source\\dateward\\sources.zip -> C:\\SVARDOS\\source\\dateward\\\r\n"
-                            "doc\\dateward\\license.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
-                            "doc\\dateward\\dateward.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
-                            "bin\\dateward.com -> C:\\SVARDOS\\\r\n"
-                            "Package dateward installed: 0 errors, 5 files extracted.\r\n";
-    EXPECT_EQ(b.pkg, extracted);
-    EXPECT_NE(b.pkg2.find("Package dateward already installed!"), std::string::npos) << b.pkg2;
-    EXPECT_EQ(b.list.substr(0, 18), "DATEWARD " PROJECT_VERSION "      ") << b.list;
-    EXPECT_NE(b.update.find("Package dateward has been removed.\r\n" + std::string(extracted)), std::string::npos)
-        << b.update;
-    const std::string theirs = "SVARDOS/PKG.CFG\nSVARDOS/PKG.EXE\nSVARDOS/PKG.LNG\n";
-    EXPECT_EQ(b.files, "SVARDOS/APPINFO/\nSVARDOS/APPINFO/DATEWARD.LSM\nSVARDOS/DATEWARD.COM\n"
-                       "SVARDOS/DOC/\nSVARDOS/DOC/DATEWARD/\nSVARDOS/DOC/DATEWARD/DATEWARD.TXT\n"
-                       "SVARDOS/DOC/DATEWARD/LICENSE.TXT\n" + theirs +
-                       "SVARDOS/SOURCE/\nSVARDOS/SOURCE/DATEWARD/\nSVARDOS/SOURCE/DATEWARD/SOURCES.ZIP\n");
-    EXPECT_NE(b.rm.find("has been removed."), std::string::npos) << b.rm;
-    EXPECT_EQ(b.files_rm, "SVARDOS/APPINFO/\n" + theirs) << "what PKG RM left";
-}
-
-static const boot_row pkg_only[] = {{"PKG", {}}};
-
-INSTANTIATE_TEST_SUITE_P(On, PkgInstall, ::testing::ValuesIn(boots_on_each(pkg_only, "pkg")), boot_name);
 
 
 // A session whose files cannot be made says that its set-up failed, and
