@@ -24,8 +24,8 @@
 #   DOS did not finish: RUN.BAT did not end within the time limit, or the
 #     machine stopped by itself: a hang (1, never tried again);
 #   the set-up failed: the files could not be made (1, not tried again);
-#   the emulator failed: it crashed, or gave nothing back (1, after
-#     $session_tries tries).
+#   the emulator failed: it crashed, gave nothing back, or did not boot as
+#     far as RUN.BAT (1, after $session_tries tries).
 # Each session adds "EMULATOR TRIES MILLISECONDS" to the file EMULATOR_LOG
 # names, if set.
 set -eu
@@ -140,6 +140,12 @@ while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$session_tri
     timeout "$session_limit" sh -c 'set -eu; . "$1"; emulator_boot' sh "$here/emulators/$emulator.sh" \
         >> "$log" 2>&1 || status=$?
     [ "$status" -ne 124 ] || status=3
+    # a machine that never got as far as RUN.BAT failed to boot: the
+    # emulator's failure, not a program that hangs
+    if [ "$status" -eq 3 ] && ! (emulator_record "$emulator"; emulator_reached_batch); then
+        echo "try $tries: DOS never started RUN.BAT" >> "$log"
+        status=5
+    fi
     [ "$status" -ne 0 ] || [ -f "$dir/result/SCREEN.TXT" ] || status=4
     [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || echo "try $tries: the emulator failed (status $status)" >> "$log"
 done
@@ -148,7 +154,7 @@ done
 case $status in
     0) echo "$name: finished" >> "$log" ;;
     3) echo "$name: DOS did not finish: RUN.BAT did not end within $session_limit s, or the machine stopped; its log is $log" >&2; exit 1 ;;
-    *) echo "$name: the emulator failed $tries times (crashed or gave no result); its last log is $log" >&2; exit 1 ;;
+    *) echo "$name: the emulator failed $tries times (it crashed, gave no result, or did not boot as far as RUN.BAT); its last log is $log" >&2; exit 1 ;;
 esac
 for f in "$dir"/result/*.TXT; do
     mv "$f" "$dir/"

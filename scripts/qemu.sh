@@ -39,13 +39,21 @@ early() {
     [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ]
 }
 
+# MARK.COM leaves these in seabios.log: a session whose log lacks the
+# first did not boot as far as RUN.BAT, which is the machine's failure.
 emulator_first_lines() {
+    echo 'MARK.COM RUN.BAT started'
     if early; then
         echo "SETCLOCK.COM $(echo "$date" | tr -d -) $(echo "$time" | tr -d :)"
     fi
 }
 
-emulator_last_line() { echo QEMUEXIT.COM; }
+emulator_last_line() { printf '%s\n' 'MARK.COM RUN.BAT ended' QEMUEXIT.COM; }
+
+# Whether the last try got as far as RUN.BAT.
+emulator_reached_batch() {
+    grep -q 'RUN.BAT started' "$dir/seabios.log" 2>/dev/null
+}
 
 # hd_image IMAGE: a 16 MB hard disk (32 cylinders, 16 heads, 63 sectors)
 # with one FAT16 partition from sector 63, its CHS fields filled in.
@@ -149,7 +157,7 @@ qemu_watched() {
 emulator_prepare() {
     printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"
     boot_floppy "$dir/boot.img" "$dir/AUTOEXEC.BAT"
-    cp "$build/QEMUEXIT.COM" "$dir/disk/"
+    cp "$build/QEMUEXIT.COM" "$build/MARK.COM" "$dir/disk/"
     hd_image "$dir/hd.img"
     mcopy -i "$dir/hd.img@@32256" "$dir"/disk/* ::
 }

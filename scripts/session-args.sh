@@ -15,6 +15,7 @@ emulator_record() {
     name= version= folder= floppy= cpus= own_date= session_date= early_boot= boot_files=
     install= restarts=0 config_first= takes_time=1 dos_sets_clock=0 full_drive= pause_prompt=
     protected_redirect=
+    emulator_reached_batch() { :; } # where an emulator cannot tell, it did
     . "$here/emulators/$1.sh"
 }
 
