@@ -79,12 +79,12 @@ install=$way
 why=$(emulator_missing)
 command -v unzip >/dev/null || why="unzip is not installed: run scripts/setup.sh"
 [ -z "$why" ] || { echo "$why" >&2; exit 2; }
-fdnpkg=$(dirname "$(floppy_path)")/FDNPKG.ZIP
+fdnpkg=$(folder_path)/FDNPKG.ZIP
 if [ "$install" = fdinst ] && [ ! -f "$fdnpkg" ]; then
     echo "$fdnpkg is missing" >&2
     exit 2
 fi
-pkg=$(dirname "$(floppy_path)")/PKG
+pkg=$(folder_path)/PKG
 if [ "$install" = pkg ] && [ ! -f "$pkg/PKG.EXE" ]; then
     echo "$pkg/PKG.EXE is missing" >&2
     exit 2
@@ -123,6 +123,12 @@ boot_batch() {
     dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' "$@" 'C:\QEMUEXIT.COM'
     boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
     boot
+}
+
+# What the boots leave that the caller does not read.
+clean_up() {
+    rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec" \
+        "$dir/protected.img"
 }
 
 # The hard disk, with the test programs on it.
@@ -206,7 +212,7 @@ if [ -n "$picture" ]; then
         "Setting system date to :" || status=$?
     [ "$status" -eq 0 ] && [ -s "$picture" ] ||
         { echo "no picture of $name (QEMU's status $status): $(cat "$dir/PAUSES.TXT")" >&2; exit 1; }
-    rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec" "$dir/protected.img"
+    clean_up
     exit 0
 fi
 boot
@@ -224,4 +230,4 @@ if [ -n "$manage" ] && [ "$install" = pkg ]; then
     mcopy -n -i "$c" ::RM.TXT "$dir/"
     mdir -/ -b -i "$c" ::SVARDOS | sed 's|^::/||' | sort > "$dir/FILESRM.TXT"
 fi
-rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec" "$dir/protected.img"
+clean_up

@@ -19,14 +19,17 @@ full_drive=B            # a write to a full floppy is cut short; it is drive B
 exit_value=42
 finished_status=$((exit_value * 2 + 1))
 
-# The boot floppy: $floppy in the folder that the variable named $folder gives.
-floppy_path() {
+# The folder that the variable named $folder gives, and the boot floppy,
+# $floppy, in it.
+folder_path() {
     eval "printf '%s' \"\${$folder:-}\""
-    printf '/%s' "$floppy"
+}
+floppy_path() {
+    printf '%s/%s' "$(folder_path)" "$floppy"
 }
 
 emulator_missing() {
-    if [ -z "$(eval "printf '%s' \"\${$folder:-}\"")" ]; then
+    if [ -z "$(folder_path)" ]; then
         echo "no $name boot floppy: set $folder to the folder that holds $floppy"
     elif [ ! -f "$(floppy_path)" ]; then
         echo "no $name boot floppy: $(floppy_path) is missing"
@@ -127,21 +130,20 @@ qemu_run() {
 # stands on it, and ends QEMU.
 qemu_watched() {
     command -v node >/dev/null || { echo "Node.js is not installed: run scripts/setup.sh" >&2; return 2; }
-    sock=$(dirname "$2")/qmp.sock
+    w_boot=$1 w_hd=$2 w_pauses=$3 w_picture=${4:-} w_text=${5:-}
+    sock=$(dirname "$w_hd")/qmp.sock
     rm -f "$sock"
-    set -- "$@" "" ""
-    w_picture=$4 w_text=$5
-    set -- "$1" "$2" "$3"
     # protected_b: a write-protected floppy as B:, and DOS's critical
     # error ("Abort, Retry, Fail?") answered with F
+    set --
     if [ -n "${protected_b:-}" ]; then
-        set -- "$@" -drive "file=$protected_b,if=floppy,format=raw,index=1,readonly=on"
+        set -- -drive "file=$protected_b,if=floppy,format=raw,index=1,readonly=on"
+        w_prompt="ail?" w_key=f
+    else
+        w_prompt=$pause_prompt w_key=ret
     fi
-    w_boot=$1 w_hd=$2 w_pauses=$3
-    shift 3
     qemu_run "$w_boot" "$w_hd" "$@" -qmp "unix:$sock,server=on,wait=off" &
     qemu=$!
-    if [ -n "${protected_b:-}" ]; then w_prompt="ail?" w_key=f; else w_prompt=$pause_prompt w_key=ret; fi
     QEMU_PAUSE_KEY=$w_key node "$here/qemu-pause.js" "$sock" "$sock.bin" "${w_text:-$w_prompt}" \
         ${w_picture:+"$w_picture"} > "$w_pauses" &
     watcher=$!

@@ -19,6 +19,12 @@ emulator_record() {
     . "$here/emulators/$1.sh"
 }
 
+# Why the emulator whose record is read cannot run here, in one line (empty
+# when it can).
+emulator_why() {
+    emulator_missing | sed -n 'H; ${ x; s/^\n//; s/\n/; /g; p; }'
+}
+
 # emulator_describe EMULATOR: the record as NAME=VALUE lines, one a field,
 # for run.sh and the tests; missing says why it cannot run here, if it cannot.
 emulator_describe() {
@@ -29,7 +35,7 @@ emulator_describe() {
             cpus "$cpus" own_date "$own_date" session_date "$session_date" early_boot "$early_boot" \
             boot_files "$boot_files" install "$install" restarts "$restarts" takes_time "$takes_time" dos_sets_clock "$dos_sets_clock" \
             full_drive "$full_drive" pause_prompt "$pause_prompt" protected_redirect "$protected_redirect" \
-            missing "$(emulator_missing | sed -n 'H; ${ x; s/^\n//; s/\n/; /g; p; }')"
+            missing "$(emulator_why)"
     )
 }
 

@@ -89,7 +89,7 @@ show() {
 failed=0
 for emulator in $(emulator_list); do
     emulator_record "$emulator"
-    missing=$(emulator_missing | sed -n 'H; ${ x; s/^\n//; s/\n/; /g; p; }')
+    missing=$(emulator_why)
     echo
     if [ -n "$missing" ]; then
         echo "== $name: not run: $missing =="

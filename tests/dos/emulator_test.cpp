@@ -30,6 +30,7 @@ struct emulator {
     std::string key;            // the name of its file in scripts/emulators/
     std::string name;           // as people write it
     std::string version;        // as its DOS's VER (or VER /R) reports it
+    std::string folder;         // the variable that names its floppy's folder, if it boots one
     std::string cpus;           // the processors it emulates, with blanks around each
     std::string session_date;   // its DOS date when a session's clock is before 1980, if it keeps one
     std::string early_boot;     // what the kernel does with a clock before 1980 at boot
@@ -72,6 +73,7 @@ static const emulator &describe(const std::string &key)
         std::string field = line.substr(0, eq), value = line.substr(eq + 1);
         if (field == "name") e.name = value;
         if (field == "version") e.version = value;
+        if (field == "folder") e.folder = value;
         if (field == "cpus") e.cpus = " " + value + " ";
         if (field == "session_date") e.session_date = value;
         if (field == "early_boot") e.early_boot = value;
@@ -385,20 +387,13 @@ protected:
         OnEmulator::SetUp();
         if (IsSkipped())
             return;
-        std::string folder = std::getenv(folder_variable().c_str());
+        std::string folder = std::getenv(e().folder.c_str());
         const char *tool = way() == "fdinst" ? "/FDNPKG.ZIP" : way() == "pkg" ? "/PKG/PKG.EXE" : nullptr;
         if (tool && read_file(folder + tool).empty()) {
             std::string why = std::string("no ") + (tool + 1) + " beside " + e().name + "'s floppy in " + folder;
             skipped_because(why);
             GTEST_SKIP() << why;
         }
-    }
-
-    std::string folder_variable() const
-    {
-        run_result r = run({DOS_SESSION, "--describe", e().key});
-        size_t at = r.out.find("\nfolder=") + 8;
-        return r.out.substr(at, r.out.find('\n', at) - at);
     }
 };
 
