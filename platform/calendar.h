@@ -3,7 +3,6 @@
 #define DATEWARD_CALENDAR_H
 
 // Is this a date DOS would keep? Years 1980-2099, Gregorian month lengths.
-// C linkage, so that the DOS runtime's assembly can call it.
-extern "C" bool date_ok(unsigned year, unsigned month, unsigned day);
+bool date_ok(unsigned year, unsigned month, unsigned day);
 
 #endif

@@ -17,13 +17,15 @@ struct _dosdate_t {
 extern "C" {
 
 // Reads the real-time clock's date as packed BCD bytes. False when the clock
-// could not be read (on a PC: the BIOS set the carry flag).
+// could not be read (on a PC: the BIOS set the carry flag). A month of 00 is
+// no reading either: it is what a PC BIOS without the service leaves.
 bool read_rtc_date(unsigned char *century, unsigned char *year, unsigned char *month,
                    unsigned char *day);
 
 // Sets the system's calendar date to day, month and full year, keeping the
-// time of day. 0 when done; nonzero when the date is impossible or the system
-// refuses it.
+// time of day. 0 when done; nonzero when the system refuses it. Whether the
+// date exists is the caller's to check first: not every DOS refuses one
+// that does not.
 unsigned _dos_setdate(const _dosdate_t *date);
 
 // The time as 24 characters and a line feed, the day zero-filled:

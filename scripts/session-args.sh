@@ -81,8 +81,8 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
   --fakertc R [N]  FAKERTC.COM stands in for the BIOS clock service and gives
                    the reading R: eight hex digits, the century, year, month
                    and day bytes (19000315 is 15 March 1900; bytes that are not
-                   BCD, such as 1900FFFF, are given as they are). With a count
-                   N (one digit) the service first fails N times, as a clock
+                   BCD, such as 1900FFFF, are given as they are). With N (one
+                   digit) the service first fails for N timer ticks, as a clock
                    that is updating. R may also be FAIL: it always fails.
   --again          DATEWARD.COM runs a second time in the same session.
   --full-disk      its standard output goes to a floppy disk that is full, on

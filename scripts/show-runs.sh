@@ -39,6 +39,9 @@ if [ -n "$why" ]; then
     case $fakertc in
         '') rtc=$(echo "$when" | sed 's/^\(..\)\(..\)-\(..\)-\(..\)$/\1 \2 \3 \4/'); reading="at $when $at" ;;
         FAIL*) rtc= reading="that fails (--fakertc FAIL)" ;;
+        # DOS tries three times, a timer tick apart: a clock that fails for
+        # three ticks or more is not read there, nor here
+        *" "[3-9]) rtc= reading="that fails for ${fakertc#* } timer ticks (--fakertc $fakertc)" ;;
         *) rtc=$(echo "$fakertc" | sed 's/^\(..\)\(..\)\(..\)\(..\).*/\1 \2 \3 \4/'); reading="reading $fakertc (--fakertc), the time $when $at" ;;
     esac
     echo

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "../platform/calendar.h"
 #include "../platform/platform.h"
 
 // The value of one packed-BCD byte: tens in bits 7-4, units in bits 3-0.
@@ -27,7 +28,7 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
               << "This utility will check for the Y2K bug and set the system clock accordingly."
               << std::endl;
 
-    if (!read_rtc_date(&w, &x, &y, &z)) {
+    if (!read_rtc_date(&w, &x, &y, &z) || y == 0x00) {
         std::cerr << "Cannot read the real-time clock." << std::endl;
         return 1;
     }
@@ -39,11 +40,14 @@ int main([[maybe_unused]] int argc, [[maybe_unused]] char *argv[])
         y2kdate.day = bcd(z);
         y2kdate.month = bcd(y);
         y2kdate.year = bcd(x) + 2000;
+        // a day the month lacks (02/30) or bytes that are not digits: no
+        // system is asked to keep such a date
+        bool exists = date_ok(y2kdate.year, y2kdate.month, y2kdate.day);
         std::cout << "Y2K date bug encountered." << std::endl;
         std::snprintf(buffer, sizeof buffer, "Setting system date to :%02d/%02d/%04d", y2kdate.day,
                       y2kdate.month, y2kdate.year);
         std::cout << buffer << std::endl;
-        if (_dos_setdate(&y2kdate) != 0) {
+        if (!exists || _dos_setdate(&y2kdate) != 0) {
             std::cerr << "Cannot set the system date." << std::endl;
             return 1;
         }

@@ -3,6 +3,7 @@
 // each message is described in all three documents, and the man page
 // carries the version and the licence.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -126,4 +127,41 @@ TEST(Readme, TheStandInCommandRunsAsWritten)
     run_result r = run({DATEWARD_FAKE}, {"DATEWARD_FAKE_RTC=" + bytes});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Y2K date bug encountered.\n"), std::string::npos) << r.out;
+}
+
+// The README's table of failures as the stand-in clock meets each row: the
+// message and exit status 1, and the system date as the row's last column
+// says: "as it was" (no date handed to the set-date service) or repaired.
+TEST(Readme, TheTableOfFailuresHoldsForTheStandIn)
+{
+    std::string readme = read_file(SOURCE_DIR "/README.md");
+    const struct {
+        const char *message;
+        std::vector<std::string> env;
+        bool full_disk;
+    } rows[] = {
+        {"Cannot read the real-time clock.", {"DATEWARD_FAKE_RTC"}, false},
+        {"Cannot read the real-time clock.", {"DATEWARD_FAKE_RTC=19 00 00 15"}, false}, // no service: month 00
+        {"Cannot set the system date.", {"DATEWARD_FAKE_RTC=19 00 02 30"}, false},
+        {"Cannot set the system date.", {"DATEWARD_FAKE_RTC=19 00 ff ff"}, false},
+        {"Cannot set the system date.", {"DATEWARD_FAKE_RTC=19 00 03 15", "DATEWARD_FAKE_REFUSE=1"}, false},
+        {"Cannot write to standard output.", {"DATEWARD_FAKE_RTC=19 00 03 15"}, true},
+    };
+    std::string record = make_temp_dir() + "/record";
+    for (const auto &r : rows) {
+        size_t at = readme.find(std::string("| `") + r.message + "` |");
+        ASSERT_NE(at, std::string::npos) << "no row for " << r.message;
+        std::string row = readme.substr(at, readme.find('\n', at) - at);
+        std::string date = row.substr(row.rfind("| ", row.size() - 3) + 2);
+        std::vector<std::string> env = r.env;
+        env.push_back("DATEWARD_FAKE_RECORD=" + record);
+        std::remove(record.c_str());
+        run_result p = run({DATEWARD_FAKE}, env, r.full_disk ? output{output::device, "/dev/full"} : output{});
+        EXPECT_EQ(p.err, std::string(r.message) + "\n") << r.env.back();
+        EXPECT_EQ(p.status, 1) << r.env.back();
+        bool refused = r.env.back() == "DATEWARD_FAKE_REFUSE=1";
+        bool changed = !read_file(record).empty() && !refused;
+        EXPECT_EQ(changed, date.rfind("as it was", 0) != 0) << r.env.back() << ": the row says " << date;
+    }
+    std::remove(record.c_str());
 }

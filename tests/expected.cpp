@@ -33,3 +33,17 @@ bool time_line_between(const std::string &text, std::time_t first, std::time_t l
     }
     return false;
 }
+
+static const char *const unread = "Cannot read the real-time clock.\n";
+static const char *const unset = "Cannot set the system date.\n";
+
+const std::vector<reading> readings = {
+    {"19000229", "02/29/1900", "29/02/2000", 0, "", "2000-02-29"}, // 2000 has a 29 February
+    {"19000230", "02/30/1900", "30/02/2000", 1, unset, ""},
+    {"19000431", "04/31/1900", "31/04/2000", 1, unset, ""},
+    {"19000015", "", "", 1, unread, ""}, // month 00: what a BIOS without the service leaves
+    {"19001315", "13/15/1900", "15/13/2000", 1, unset, ""},
+    {"19000300", "03/00/1900", "00/03/2000", 1, unset, ""},
+    {"19000332", "03/32/1900", "32/03/2000", 1, unset, ""},
+    {"1900FFFF", "ff/ff/1900", "165/165/2000", 1, unset, ""}, // not BCD: each digit weighed alike
+};

@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 // The four lines every run begins with.
 std::string banner(const std::string &eol);
@@ -21,5 +22,18 @@ std::string repair_lines(const std::string &bios, const std::string &repair,
 // locale, from t as a count of UTC seconds.
 bool time_line_between(const std::string &text, std::time_t first, std::time_t last,
                        const std::string &eol);
+
+// Clock readings of 1900, and one with no month, that end alike on every
+// platform: the stand-in clock, Linux and DOS. A repair is made only to a
+// date that exists; a month of 00 is no reading.
+struct reading {
+    const char *bytes;  // century, year, month and day in hex, "19000230"
+    const char *bios;   // the clock's date as shown, "" when it is not read
+    const char *repair; // the date of the repair line, "30/02/2000"
+    int status;         // the exit status
+    const char *err;    // what it writes to standard error
+    const char *set;    // the date it sets, "2000-02-29", or "" for none
+};
+extern const std::vector<reading> readings;
 
 #endif

@@ -581,51 +581,85 @@ TEST_P(TimeLine, ForAnyOtherYear)
 INSTANTIATE_TEST_SUITE_P(On, TimeLine, ::testing::ValuesIn(rows_on_each(times)),
                          name_of<TimeLine::ParamType>);
 
-struct reading_row {
-    const char *label; // FAKERTC.COM's reading
-    const char *bios, *set, *rc, *errors, *after;
-};
+// The readings that end alike on every platform, from FAKERTC.COM, on a
+// DOS date of 1999-12-31.
+class ClockReading : public OnEmulator<std::tuple<std::string, const reading *>> {};
 
-static const char *const unread = "Cannot read the real-time clock.\n";
-static const char *const unset = "Cannot set the system date.\n";
-
-// Readings that no emulated clock gives, from FAKERTC.COM, on a DOS date of
-// 1999-12-31: a clock that fails, a month of 0 (a BIOS without the
-// service), dates that DOS must not take, and a clock that fails while it
-// updates and then answers.
-static const reading_row readings[] = {
-    {"FAIL", "", "", "1", unread, "1999-12-31"},
-    {"19000315 3", "", "", "1", unread, "1999-12-31"}, // fails three times: believed
-    {"19000015", "", "", "1", unread, "1999-12-31"},
-    {"19000315 2", "03/15/1900", "15/03/2000", "0", "", "2000-03-15"}, // the third try answers
-    {"19000230", "02/30/1900", "30/02/2000", "1", unset, "1999-12-31"},
-    {"1900FFFF", "ff/ff/1900", "165/165/2000", "1", unset, "1999-12-31"},
-    {"19000229", "02/29/1900", "29/02/2000", "0", "", "2000-02-29"},
-};
-
-class ClockReading : public OnEmulator<std::tuple<std::string, const reading_row *>> {};
-
-TEST_P(ClockReading, ThatFailsOrCannotBeKept)
+TEST_P(ClockReading, EndsAsOnEveryPlatform)
 {
-    const reading_row &r = *std::get<1>(GetParam());
-    std::string reading = r.label, count;
-    if (reading.size() > 8)
-        count = reading.substr(9), reading = reading.substr(0, 8);
-    std::vector<std::string> options = {"--fakertc", reading};
-    if (!count.empty())
-        options.push_back(count);
-    dos_run d = run_dos(at("1999-12-31", "08:00:00", options));
-    std::string out = banner_lines;
-    if (*r.bios)
-        out += repair_lines(r.bios, r.set, "\r\n");
-    EXPECT_EQ(d.out, out);
-    EXPECT_EQ(d.rc, r.rc);
-    EXPECT_EQ(d.errors, r.errors);
-    EXPECT_EQ(d.after.substr(0, 10), r.after);
+    const reading &r = *std::get<1>(GetParam());
+    dos_run d = run_dos(at("1999-12-31", "08:00:00", {"--fakertc", r.bytes}));
+    EXPECT_EQ(d.out, banner_lines + (*r.bios ? repair_lines(r.bios, r.repair, "\r\n") : ""));
+    EXPECT_EQ(d.rc, std::to_string(r.status));
+    EXPECT_EQ(d.errors, std::string(r.err));
+    EXPECT_EQ(d.after.substr(0, 10), *r.set ? r.set : "1999-12-31");
 }
 
-INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(rows_on_each(readings)),
-                         name_of<ClockReading::ParamType>);
+static std::vector<std::tuple<std::string, const reading *>> readings_on_each()
+{
+    std::vector<std::tuple<std::string, const reading *>> params;
+    for (const std::string &key : emulators())
+        for (const reading &r : readings)
+            params.emplace_back(key, &r);
+    return params;
+}
+
+INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(readings_on_each()),
+                         [](const ::testing::TestParamInfo<ClockReading::ParamType> &info) {
+                             return describe(std::get<0>(info.param)).id() + "_" + std::get<1>(info.param)->bytes;
+                         });
+
+struct failing_row {
+    const char *label;
+    const char *fakertc; // FAKERTC.COM's reading, and the ticks it fails for
+    const char *bios;    // the clock's date, once read
+};
+
+// A clock whose service fails: for a moment, as while it updates, which
+// the program outlasts by trying again on the next two timer ticks, or for
+// good, which it reports. The DOS date is 1999-12-31.
+static const failing_row failing[] = {
+    {"ForTwoTicksThenRepaired", "19000315 2", "03/15/1900"},
+    {"ForTwoTicksThenShowsTheTime", "19991231 2", "12/31/1999"},
+    {"ForThreeTicks", "19000315 3", ""},
+    {"AlwaysFails", "FAIL", ""},
+};
+
+class FailingClock : public OnEmulator<std::tuple<std::string, const failing_row *>> {};
+
+TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
+{
+    const failing_row &r = *std::get<1>(GetParam());
+    std::string fakertc = r.fakertc;
+    std::vector<std::string> options = {"--fakertc", fakertc.substr(0, fakertc.find(' '))};
+    if (fakertc.find(' ') != std::string::npos)
+        options.push_back(fakertc.substr(fakertc.find(' ') + 1));
+    dos_run d = run_dos(at("1999-12-31", "08:00:00", options));
+    std::string bios = r.bios;
+    if (bios.empty()) {
+        EXPECT_EQ(d.out, banner_lines);
+        EXPECT_EQ(d.rc, "1");
+        EXPECT_EQ(d.errors, "Cannot read the real-time clock.\n");
+        EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
+    } else if (bios == "03/15/1900") {
+        EXPECT_EQ(d.out, banner_lines + repair_lines(bios, "15/03/2000", "\r\n"));
+        EXPECT_EQ(d.rc, "0");
+        EXPECT_EQ(d.errors, "");
+        EXPECT_EQ(d.after.substr(0, 10), "2000-03-15");
+    } else {
+        std::string head = banner_lines + clock_line(bios, "\r\n");
+        ASSERT_EQ(d.out.substr(0, head.size()), head);
+        EXPECT_TRUE(time_line_between(d.out.substr(head.size()), seconds(d.before) - 1, seconds(d.after) + 1,
+                                      "\r\n"))
+            << d.out;
+        EXPECT_EQ(d.rc, "0");
+        EXPECT_EQ(d.errors, "");
+        EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(On, FailingClock, ::testing::ValuesIn(rows_on_each(failing)),
+                         name_of<FailingClock::ParamType>);
 
 struct processor_row {
     const char *label; // the processor, as --cpu takes it

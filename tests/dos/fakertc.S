@@ -1,35 +1,60 @@
 # FAKERTC.COM: a resident stand-in for BIOS interrupt 1Ah function 04h, so
 # that the emulator tests can give DATEWARD.COM a clock reading that a
 # real clock would not: "FAKERTC CCYYMMDD" answers with those four bytes
-# (hex digits) and the carry clear; "FAKERTC CCYYMMDD N" first fails N
-# times (one digit) with the carry set, as a clock that is updating;
-# "FAKERTC FAIL" always fails. Every other 1Ah function goes on to the
-# BIOS. 8086 code.
+# (hex digits) and the carry clear; "FAKERTC CCYYMMDD N" first fails with
+# the carry set for N timer ticks (one digit), counted from the first
+# call, as a clock that is updating; "FAKERTC FAIL" always fails; "FAKERTC
+# OFF" leaves function 04h to the BIOS again. Every other 1Ah function
+# goes on to the BIOS. Run again, it changes the copy that is already
+# resident, which answers function FAh with its segment in BX. 8086 code.
 
         .code16
         .section .start, "ax"
         .globl  _start
 _start:
         cld
-        mov     $0x81, %si              # the command line's text
-1:      lodsb
+        mov     $0xfa00, %ax            # a copy already resident?
+        xor     %bx, %bx
+        int     $0x1a
+        mov     %bx, %es
+        test    %bx, %bx
+        jnz     1f
+        mov     %cs, %bx
+        mov     %bx, %es
+1:      mov     $0x81, %si              # the command line's text
+2:      lodsb
         cmp     $' ', %al
-        je      1b
+        je      2b
+        xor     %dx, %dx                # DL: the mode, DH: the ticks
+        cmp     $'O', %al
+        je      set
+        dec     %dx                     # FFh: fails for ever
         cmp     $'F', %al
-        jne     2f
-        movb    $0xff, fails
-        jmp     install
-2:      dec     %si
+        je      set
+        dec     %si
         mov     $4, %cx                 # four bytes of two hex digits each
         mov     $reading, %di
-        call    hex_bytes
-4:      lodsb
+        call    hex_bytes               # into the resident copy: ES
+        mov     $1, %dx                 # answers, after DH ticks
+3:      lodsb
         cmp     $' ', %al
-        je      4b
+        je      3b
         sub     $'0', %al
         cmp     $9, %al
-        ja      install
-        mov     %al, fails
+        ja      set
+        mov     %al, %dh
+
+set:    mov     %dl, %es:mode
+        mov     %dh, %al
+        cbw
+        mov     %ax, %es:ticks
+        movb    $0, %es:started
+        mov     %es, %ax
+        mov     %cs, %bx
+        cmp     %ax, %bx
+        je      install
+        mov     $0x4c00, %ax            # the resident copy is changed: done
+        int     $0x21
 
 install:
         mov     $0x351a, %ax            # the BIOS's vector, to go on to
@@ -46,25 +71,46 @@ install:
 #include "helpers.inc"
 
 handler:
-        cmp     $0x04, %ah
-        je      1f
-        ljmp    *%cs:old
-1:      cmpb    $0, %cs:fails
-        je      3f
-        cmpb    $0xff, %cs:fails        # FAIL: for ever
-        je      2f
-        decb    %cs:fails
-2:      stc
-        lret    $2
-3:      mov     %cs:reading, %ch        # century
+        cmp     $0xfa, %ah
+        jne     1f
+        mov     %cs, %bx
+        iret
+1:      cmp     $0x04, %ah
+        jne     bios
+        cmpb    $0, %cs:mode
+        je      bios                    # OFF
+        jl      fail                    # FAIL: for ever
+        push    %ds
+        push    %ax
+        mov     $0x40, %ax              # the timer ticks since midnight, at 40h:6Ch
+        mov     %ax, %ds
+        mov     0x6c, %ax
+        cmpb    $0, %cs:started
+        jne     2f
+        mov     %ax, %cs:first
+        movb    $1, %cs:started
+2:      sub     %cs:first, %ax          # the ticks since the first call
+        cmp     %cs:ticks, %ax
+        pop     %ax
+        pop     %ds
+        jb      fail
+        mov     %cs:reading, %ch        # century
         mov     %cs:reading + 1, %cl    # year
         mov     %cs:reading + 2, %dh    # month
         mov     %cs:reading + 3, %dl    # day
         clc
+        sti                             # as a BIOS returns, interrupts on
         lret    $2                      # keep these flags, not the caller's
+fail:   stc
+        sti
+        lret    $2
+bios:   ljmp    *%cs:old
 
 old:     .word  0, 0
-fails:   .byte  0
+mode:    .byte  0                       # 0: OFF, 1: a reading, FFh: FAIL
+ticks:   .word  0                       # the ticks that a reading fails for
+started: .byte  0                       # 1 once the first call has come
+first:   .word  0                       # the tick count at the first call
 reading: .byte  0, 0, 0, 0
 end:
 
