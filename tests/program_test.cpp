@@ -41,9 +41,6 @@ TEST(Program, RepairsAClockThatReads1900)
         {"19 00 03 15", "03/15/1900", "15/03/2000", "15 3 2000\n"},
         {"19 00 01 01", "01/01/1900", "01/01/2000", "1 1 2000\n"},
         {"19 00 12 31", "12/31/1900", "31/12/2000", "31 12 2000\n"},
-        {"19 00 02 29", "02/29/1900", "29/02/2000", "29 2 2000\n"},
-        // bytes that are not BCD still decode, digit by digit
-        {"19 00 ff ff", "ff/ff/1900", "165/165/2000", "165 165 2000\n"},
     };
     for (const auto &r : rows) {
         fake_run f = run_fake(r.rtc);
@@ -51,6 +48,35 @@ TEST(Program, RepairsAClockThatReads1900)
         EXPECT_EQ(f.handed, r.handed) << r.rtc;
         EXPECT_EQ(f.result.err, "") << r.rtc;
         EXPECT_EQ(f.result.status, 0) << r.rtc;
+    }
+}
+
+// "19000230" as the stand-in clock takes it: "19 00 02 30".
+static std::string spaced(const std::string &bytes)
+{
+    return bytes.substr(0, 2) + " " + bytes.substr(2, 2) + " " + bytes.substr(4, 2) + " " + bytes.substr(6, 2);
+}
+
+// "2000-02-29" as the stand-in records the date handed over: "29 2 2000".
+static std::string handed(const std::string &set)
+{
+    if (set.empty())
+        return "";
+    return std::to_string(std::stoi(set.substr(8))) + " " + std::to_string(std::stoi(set.substr(5, 2))) + " " +
+           set.substr(0, 4) + "\n";
+}
+
+// The readings that end alike everywhere: an impossible date is refused
+// before any platform is asked to set it.
+TEST(Program, EachReadingEndsAsOnEveryPlatform)
+{
+    for (const reading &r : readings) {
+        fake_run f = run_fake(spaced(r.bytes));
+        std::string out = banner_lines + (*r.bios ? repair_lines(r.bios, r.repair, "\n") : "");
+        EXPECT_EQ(f.result.out, out) << r.bytes;
+        EXPECT_EQ(f.result.err, r.err) << r.bytes;
+        EXPECT_EQ(f.result.status, r.status) << r.bytes;
+        EXPECT_EQ(f.handed, handed(r.set)) << r.bytes;
     }
 }
 
@@ -145,23 +171,128 @@ TEST(LinuxProgram, SaysSoWhenThereIsNoRealTimeClock)
 // A device that is there but cannot be read says which and why, as the
 // system says it: in a mount namespace of its own, /dev/rtc0 is a file
 // that only root may open, opened by nobody and then by root (where the
-// RTC's ioctl fails on it).
+// RTC's ioctl fails on it); or there is only /dev/rtc.
 TEST(LinuxProgram, SaysWhyTheClockCannotBeRead)
 {
     if (geteuid() != 0 || run({"sh", "-c", "command -v unshare && command -v setpriv"}).status != 0)
         GTEST_SKIP() << "needs root, unshare and setpriv";
-    const std::string setup = "mount -t tmpfs none /dev && touch /dev/rtc0 && chmod 600 /dev/rtc0 && ";
-    const struct { const char *as, *why; } rows[] = {
-        {"setpriv --reuid=65534 --regid=65534 --clear-groups ", "dateward: /dev/rtc0: Permission denied\n"},
-        {"", "dateward: /dev/rtc0: RTC_RD_TIME: Inappropriate ioctl for device\n"},
+    const std::string rtc0 = "mount -t tmpfs none /dev && touch /dev/rtc0 && chmod 600 /dev/rtc0 && ";
+    const struct { std::string setup; const char *why; } rows[] = {
+        {rtc0 + "setpriv --reuid=65534 --regid=65534 --clear-groups ", "dateward: /dev/rtc0: Permission denied\n"},
+        {rtc0, "dateward: /dev/rtc0: RTC_RD_TIME: Inappropriate ioctl for device\n"},
+        {"mount -t tmpfs none /dev && touch /dev/rtc && ", "dateward: /dev/rtc: RTC_RD_TIME: Inappropriate ioctl for device\n"},
     };
     for (const auto &row : rows) {
-        run_result r = run({"unshare", "-m", "sh", "-c", setup + row.as + DATEWARD_LINUX});
+        run_result r = run({"unshare", "-m", "sh", "-c", row.setup + DATEWARD_LINUX});
         if (r.err.find("unshare:") == 0 || r.err.find("mount:") == 0)
             GTEST_SKIP() << "no mount namespace here: " << r.err;
         EXPECT_EQ(r.err, std::string(row.why) + "Cannot read the real-time clock.\n");
         EXPECT_EQ(r.status, 1);
     }
+}
+
+// The Linux build with its system calls stood in for (linux_wraps.cpp):
+// the clock devices there are, what the clock reads, the time now, and a
+// file that receives the time it sets; the machine's own clock is never set.
+struct wrapped {
+    const char *devices = "/dev/rtc0 /dev/rtc";
+    std::string rtc;                 // "YEAR MONTH DAY", empty: the ioctl fails
+    std::string now = "1798021815 250000000"; // 2026-12-23 10:30:15.25 UTC
+    bool settable = true;            // clock_settime takes the time
+};
+
+struct wrapped_run {
+    run_result result;
+    std::string set; // "SECONDS NANOSECONDS" handed to clock_settime, or empty
+};
+
+static wrapped_run run_wrapped(const wrapped &w)
+{
+    std::string dir = make_temp_dir(), record = dir + "/set";
+    std::vector<std::string> env = {std::string("DATEWARD_WRAP_DEVICES=") + w.devices,
+                                    "DATEWARD_WRAP_NOW=" + w.now, "TZ=UTC"};
+    env.push_back(w.rtc.empty() ? "DATEWARD_WRAP_RTC" : "DATEWARD_WRAP_RTC=" + w.rtc);
+    env.push_back(w.settable ? "DATEWARD_WRAP_SET=" + record : "DATEWARD_WRAP_SET");
+    wrapped_run r{run({DATEWARD_WRAPPED}, env), read_file(record)};
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+// The same readings as on the stand-in and on DOS, where a Linux clock can
+// give them (decimal fields; a month of 00 is tm_mon -1).
+TEST(LinuxProgram, EachReadingEndsAsOnEveryPlatform)
+{
+    for (const reading &r : readings) {
+        std::string b = r.bytes;
+        if (b.find_first_not_of("0123456789") != std::string::npos)
+            continue; // not BCD: no Linux clock reads that
+        wrapped w;
+        w.rtc = b.substr(0, 4) + " " + b.substr(4, 2) + " " + b.substr(6, 2);
+        wrapped_run f = run_wrapped(w);
+        std::string out = banner_lines + (*r.bios ? repair_lines(r.bios, r.repair, "\n") : "");
+        EXPECT_EQ(f.result.out, out) << r.bytes;
+        EXPECT_EQ(f.result.err, r.err) << r.bytes;
+        EXPECT_EQ(f.result.status, r.status) << r.bytes;
+        std::string set;
+        if (*r.set) {
+            std::tm t{};
+            strptime(r.set, "%Y-%m-%d", &t);
+            set = std::to_string(timegm(&t) + 10 * 3600 + 30 * 60 + 15) + " 250000000\n";
+        }
+        EXPECT_EQ(f.set, set) << r.bytes << ": the time of day kept to the nanosecond";
+    }
+}
+
+// Each failure of the Linux layer names the device that was opened and
+// the range that the reading is held to.
+TEST(LinuxProgram, NamesTheDeviceAndTheRange)
+{
+    const std::string unread = "Cannot read the real-time clock.\n";
+    struct {
+        wrapped w;
+        const char *err;
+    } rows[] = {
+        {{"/dev/rtc", ""}, "dateward: /dev/rtc: RTC_RD_TIME: Inappropriate ioctl for device\n"},
+        {{"/dev/rtc0", ""}, "dateward: /dev/rtc0: RTC_RD_TIME: Inappropriate ioctl for device\n"},
+        {{"/dev/rtc", "10000 1 1"},
+         "dateward: /dev/rtc: 10000-01-01 does not fit in BCD (years 0-9999, months and days 0-99)\n"},
+        {{"", "2026 12 23"}, "dateward: no /dev/rtc0 or /dev/rtc: No such file or directory\n"},
+    };
+    for (const auto &r : rows) {
+        wrapped_run f = run_wrapped(r.w);
+        EXPECT_EQ(f.result.out, banner_lines) << r.w.devices << ' ' << r.w.rtc;
+        EXPECT_EQ(f.result.err, r.err + unread) << r.w.devices << ' ' << r.w.rtc;
+        EXPECT_EQ(f.result.status, 1);
+    }
+    // a year past 2099 is a reading like any other: shown, and left alone
+    wrapped w;
+    w.rtc = "2105 9 9";
+    std::time_t before = std::time(nullptr);
+    wrapped_run f = run_wrapped(w);
+    std::time_t after = std::time(nullptr);
+    std::string head = banner_lines + clock_line("09/09/2105", "\n");
+    ASSERT_EQ(f.result.out.substr(0, head.size()), head);
+    EXPECT_TRUE(time_line_between(f.result.out.substr(head.size()), before, after, "\n")) << f.result.out;
+    EXPECT_EQ(f.result.status, 0);
+    EXPECT_EQ(f.set, "");
+}
+
+// The repair moves the system clock to the new day at the same local time
+// of day, to the nanosecond; a refusal says why.
+TEST(LinuxProgram, SetsTheDateKeepingTheTimeOfDay)
+{
+    wrapped w;
+    w.rtc = "1900 3 15";
+    wrapped_run f = run_wrapped(w);
+    EXPECT_EQ(f.result.out, banner_lines + repair_lines("03/15/1900", "15/03/2000", "\n"));
+    EXPECT_EQ(f.result.err, "");
+    EXPECT_EQ(f.result.status, 0);
+    EXPECT_EQ(f.set, "953116215 250000000\n") << "2000-03-15 10:30:15.25 UTC";
+    w.settable = false;
+    f = run_wrapped(w);
+    EXPECT_EQ(f.result.err, "dateward: clock_settime: Operation not permitted\nCannot set the system date.\n");
+    EXPECT_EQ(f.result.status, 1);
+    EXPECT_EQ(f.set, "");
 }
 
 // cmake --install puts a stripped program and its man page under the

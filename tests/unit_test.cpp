@@ -76,6 +76,12 @@ TEST(RtcToBcd, PacksEachFieldAsTwoDigits)
         {1999, 12, 31, {0x19, 0x99, 0x12, 0x31}},
         {2000, 2, 29, {0x20, 0x00, 0x02, 0x29}},
         {2105, 9, 9, {0x21, 0x05, 0x09, 0x09}},
+        // what exists is the program's to judge: each field as BCD carries it
+        {1900, 2, 30, {0x19, 0x00, 0x02, 0x30}},
+        {1900, 13, 32, {0x19, 0x00, 0x13, 0x32}},
+        {1900, 0, 0, {0x19, 0x00, 0x00, 0x00}},
+        {0, 99, 99, {0x00, 0x00, 0x99, 0x99}},
+        {9999, 1, 1, {0x99, 0x99, 0x01, 0x01}},
     };
     for (const auto &r : rows) {
         rtc_time t{};
@@ -88,10 +94,10 @@ TEST(RtcToBcd, PacksEachFieldAsTwoDigits)
     }
 }
 
-TEST(RtcToBcd, RefusesReadingsThatHoldNoDate)
+TEST(RtcToBcd, RefusesFieldsWithMoreDigitsThanBcdCarries)
 {
     const struct { int tm_year, tm_mon, tm_mday; } rows[] = {
-        {100, 12, 1}, {100, -1, 1}, {100, 0, 0}, {100, 0, 32}, {-1901, 0, 1}, {8100, 0, 1},
+        {100, 99, 1}, {100, -2, 1}, {100, 0, -1}, {100, 0, 100}, {-1901, 0, 1}, {8100, 0, 1},
     };
     for (const auto &r : rows) {
         rtc_time t{};

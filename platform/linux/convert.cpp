@@ -12,8 +12,9 @@ static unsigned char to_bcd(int v)
 
 bool rtc_to_bcd(const rtc_time &t, unsigned char bcd[4])
 {
+    // whether the date exists is the program's to judge, as for a PC's clock
     int year = t.tm_year + 1900;
-    if (year < 0 || year > 9999 || t.tm_mon < 0 || t.tm_mon > 11 || t.tm_mday < 1 || t.tm_mday > 31)
+    if (year < 0 || year > 9999 || t.tm_mon < -1 || t.tm_mon > 98 || t.tm_mday < 0 || t.tm_mday > 99)
         return false;
     bcd[0] = to_bcd(year / 100);
     bcd[1] = to_bcd(year % 100);

@@ -5,8 +5,9 @@
 #include <ctime>
 #include <linux/rtc.h>
 
-// Century, year, month and day of an RTC reading as packed BCD bytes.
-// False when the reading holds no date that BCD can carry.
+// Century, year, month and day of an RTC reading as packed BCD bytes, as a
+// PC's clock keeps them. False when a field has more digits than BCD can
+// carry: years 0-9999, months and days 0-99.
 bool rtc_to_bcd(const rtc_time &t, unsigned char bcd[4]);
 
 // The instant that has the given calendar date in local time and the same

@@ -11,18 +11,22 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "../calendar.h"
 #include "../platform.h"
 #include "convert.h"
 
 bool read_rtc_date(unsigned char *century, unsigned char *year, unsigned char *month,
                    unsigned char *day)
 {
+    // most systems name the first clock /dev/rtc0; some only /dev/rtc
     const char *path = "/dev/rtc0";
     int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && (fd = open("/dev/rtc", O_RDONLY | O_CLOEXEC)) < 0 && errno == ENOENT) {
-        std::fprintf(stderr, "dateward: no /dev/rtc0 or /dev/rtc: %s\n", std::strerror(errno));
-        return false;
+    if (fd < 0 && errno == ENOENT) {
+        path = "/dev/rtc";
+        fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) {
+            std::fprintf(stderr, "dateward: no /dev/rtc0 or /dev/rtc: %s\n", std::strerror(errno));
+            return false;
+        }
     }
     if (fd < 0) {
         std::fprintf(stderr, "dateward: %s: %s\n", path, std::strerror(errno));
@@ -37,7 +41,9 @@ bool read_rtc_date(unsigned char *century, unsigned char *year, unsigned char *m
         return false;
     }
     if (!rtc_to_bcd(t, b)) {
-        std::fprintf(stderr, "dateward: %s: a date outside the years 1900-2099\n", path);
+        std::fprintf(stderr,
+                     "dateward: %s: %d-%02d-%02d does not fit in BCD (years 0-9999, months and days 0-99)\n",
+                     path, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
         return false;
     }
     *century = b[0];
@@ -49,10 +55,6 @@ bool read_rtc_date(unsigned char *century, unsigned char *year, unsigned char *m
 
 unsigned _dos_setdate(const _dosdate_t *date)
 {
-    if (!date_ok(date->year, date->month, date->day)) {
-        std::fprintf(stderr, "dateward: no such date: %02d/%02d/%04d\n", date->day, date->month, date->year);
-        return 1;
-    }
     timespec now, moved;
     if (clock_gettime(CLOCK_REALTIME, &now) != 0 ||
         !move_to_date(now, date->year, date->month, date->day, &moved)) {
