@@ -29,34 +29,9 @@ function(zip_files out dir)
   endif()
 endfunction()
 
-# The sources the program was built from: in a git work tree, the tracked
-# files as they stand in it, edits included; elsewhere (sources unpacked
-# from a package, say) every file, less what building and testing leave.
-find_package(Git QUIET)
-set(top "")
-if(GIT_FOUND)
-  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --show-toplevel
-                  OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-endif()
-file(REAL_PATH ${SOURCE_DIR} source_dir)
-if(top AND top STREQUAL source_dir)
-  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} ls-files
-                  OUTPUT_VARIABLE listed RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "git could not list the sources")
-  endif()
-  string(REPLACE "\n" ";" listed "${listed}")
-  set(files "")
-  foreach(f IN LISTS listed)
-    if(f AND EXISTS ${SOURCE_DIR}/${f}) # a file deleted but not yet committed is not there
-      list(APPEND files ${f})
-    endif()
-  endforeach()
-else()
-  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
-  list(FILTER files EXCLUDE REGEX "^(build[^/]*|node_modules|\\.git)/")
-endif()
-list(SORT files)
+# The sources the program was built from, as the build lists them.
+include(${CMAKE_CURRENT_LIST_DIR}/sources.cmake)
+dateward_sources(files ${SOURCE_DIR})
 set(tree ${STAGE}/sources)
 foreach(f IN LISTS files)
   get_filename_component(d ${tree}/${f} DIRECTORY)

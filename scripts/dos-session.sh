@@ -1,38 +1,60 @@
 #!/bin/sh
 # One DOS session on one emulator: the programs and the batch file RUN.BAT
-# that every emulator runs alike, the time limit, and what the session
-# leaves. scripts/emulators/EMULATOR.sh holds the emulator's record (what it
-# can do) and how it prepares and boots the files and where DOS's files
-# come back; the DOS kernels there share one machine, scripts/qemu.sh.
+# that every emulator runs alike, the time limit and the tries, and what
+# the session leaves. scripts/emulators/EMULATOR.sh holds the emulator's
+# record (what it can do) and how it prepares and boots the files and
+# where DOS's files come back; the DOS kernels there share one machine,
+# scripts/qemu.sh.
 #
 # usage: scripts/dos-session.sh EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
+#        scripts/dos-session.sh EMULATOR BUILD_DIR DIR --rows FILE [OPTIONS]
+#        scripts/dos-session.sh KERNEL BUILD_DIR DIR --boot DISK FILE... [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]
 #        scripts/dos-session.sh --describe EMULATOR
 #        scripts/dos-session.sh --list
 # EMULATOR: the name of a file in scripts/emulators/. --help lists the options.
 #
-# What the session leaves in DIR, as DOS wrote it (CR LF):
+# A session runs the program once, or once for each row of the --rows file.
+# Each line there is one row: [DATE [TIME]] [--fakertc R [N]] [--again]
+# [-- ARGUMENTS]. The first row's date and time are the clock the machine
+# starts at; a later row's are set by SETCLOCK.COM before it runs (which the
+# record's settable_clock must allow), and a row without a date runs on the
+# clock as it stands. The other options stand for the whole session.
+#
+# What the session leaves in DIR, as DOS wrote it (CR LF), each name
+# followed by the row's number in a --rows session:
 #   OUT.TXT, RC.TXT         standard output and exit status (0, 1 or 2+)
 #   OUT2.TXT, RC2.TXT       the same of the second run (--again)
 #   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after
+#   SCREEN.TXT              the screen after the run: RUN.BAT clears it before
+#                           the run, so what stands on it went to standard
+#                           error (or is DOS's own message)
+# and once a session:
 #   VER.TXT                 what DOS's VER says of itself
-#   SCREEN.TXT              the screen at the end: RUN.BAT clears it before
-#                           the first run, so what stands on it went to
-#                           standard error (or is DOS's own message)
 # and the emulator's log (EMULATOR.log; on QEMU also SeaBIOS's, seabios.log).
+#
+# With --boot, the kernel boots from its own boot files in place of RUN.BAT:
+# the FILEs are laid on its floppy (a kernel's boot tests make them: they
+# run MARK.COM and end with QEMUEXIT.COM, as RUN.BAT does), and DISK, a hard
+# disk image, is C:. Each try boots a copy of DISK, which the finished
+# session's disk then replaces. --watch answers each pause at boot with a
+# key and leaves PAUSES.TXT, their count; --protected adds the image as a
+# write-protected B: and answers DOS's "Abort, Retry, Fail?" with F;
+# --picture saves the screen as PNG once TEXT stands on it and ends the
+# machine. The clock starts at DATE and TIME as given, before 1980 too.
+#
 # The session ends in one of four ways, each named in what it prints:
 #   finished (exit status 0);
-#   DOS did not finish: RUN.BAT did not end within the time limit, or the
+#   DOS did not finish: the batch did not end within the time limit, or the
 #     machine stopped by itself: a hang (1, never tried again);
 #   the set-up failed: the files could not be made (1, not tried again);
 #   the emulator failed: it crashed, gave nothing back, or did not boot as
-#     far as RUN.BAT (1, after $session_tries tries).
-# Each session adds "EMULATOR TRIES MILLISECONDS" to the file EMULATOR_LOG
-# names, if set.
+#     far as the batch (1, after $session_tries tries).
+# Each session adds "EMULATOR TRIES MILLISECONDS CPU_MILLISECONDS GROUP"
+# to the file EMULATOR_LOG names, if set: its wall time and the processor
+# time of all it ran, and EMULATOR_LOG_GROUP (the test's, "-" unless set).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/session-args.sh"
-
-. "$here/limits.sh"
 
 if [ "${1:-}" = --list ]; then
     emulator_list
@@ -48,8 +70,35 @@ case ${1:-} in -h|--help) session_help; exit 0 ;; esac
 emulator=$1 build=$(cd "$2" && pwd) dir=$3
 shift 3
 [ -f "$here/emulators/$emulator.sh" ] || session_usage "No such emulator: $emulator (give one of: $(emulator_list | tr '\n' ' '| sed 's/ $//'))"
-session_args "$@"
 emulator_record "$emulator"
+
+rows= boot_disk= boot_given= watch= protected_b= picture= picture_text=
+if [ "${1:-}" = --rows ]; then
+    [ $# -ge 2 ] && [ -f "$2" ] || session_usage "--rows needs a file of rows"
+    rows=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+    shift 2
+elif [ "${1:-}" = --boot ]; then
+    [ -n "$boot_files" ] || session_usage "$name boots no kernel of its own: no --boot"
+    [ $# -ge 3 ] && [ -f "$2" ] || session_usage "--boot needs a disk image and the files for the boot floppy"
+    boot_disk=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+    shift 2
+    while [ $# -gt 0 ] && [ -f "$1" ]; do
+        boot_given="$boot_given $(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+        shift
+    done
+    while [ $# -gt 0 ]; do
+        case $1 in
+            --watch) watch=1; shift ;;
+            --protected) [ $# -ge 2 ] || session_usage "--protected needs a floppy image"
+                         protected_b=$2 watch=1; shift 2 ;;
+            --picture) [ $# -ge 3 ] || session_usage "--picture needs a file and the text to wait for"
+                       picture=$2 picture_text=$3 watch=1; shift 3 ;;
+            *) break ;;
+        esac
+    done
+fi
+session_args "$@"
+[ -z "$rows" ] || [ -z "$date" ] || session_usage "With --rows, the first row gives the clock at the start: no date here"
 
 case " $cpus " in
     *" $cpu "*) ;;
@@ -65,32 +114,97 @@ if [ -n "$why" ]; then
     exit 2
 fi
 
+# row_words LINE: the row's date, time, fakertc, again and args, from its
+# words as session_args takes them, each on a line of its own; nothing but
+# these may stand in a row. No file names are expanded.
+row_words() {
+    (
+        set -f
+        # shellcheck disable=SC2086
+        set -- $1
+        set +f
+        for word in "$@"; do
+            case $word in
+                --) break ;;
+                --cpu|--full-disk|--package|--program) session_usage "A row takes no $word: give it to the session" ;;
+            esac
+        done
+        session_args "$@"
+        [ -n "$date" ] || time=
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$args"
+    )
+}
+
+# The rows, each as "NUMBER DATE TIME" in rows.txt and its other words in
+# row-NUMBER.txt; a single run is row "" with the session's own words.
+# With --rows, the session's clock is the first row's.
+rows_read() {
+    if [ -z "$rows" ]; then
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$args" > "$dir/row-.txt"
+        echo "- ${date:--} ${time:--}" > "$dir/rows.txt"
+        return
+    fi
+    n=0
+    : > "$dir/rows.txt"
+    while IFS= read -r line || [ -n "$line" ]; do
+        n=$((n + 1))
+        row_words "$line" > "$dir/row-$n.txt" || { trap - EXIT; exit 2; }
+        { read -r d; read -r t; } < "$dir/row-$n.txt"
+        if [ "$n" -eq 1 ]; then
+            date=$d time=$t
+        elif [ -n "$d" ] && [ "$settable_clock" != 1 ]; then
+            trap - EXIT
+            session_usage "$name's clock cannot be set from inside DOS: row $n's date needs a session of its own"
+        fi
+        echo "$n ${d:--} ${t:--}" >> "$dir/rows.txt"
+    done < "$rows"
+    [ "$n" -gt 0 ] || { trap - EXIT; session_usage "no rows in $rows"; }
+}
+
 # The lines of RUN.BAT that run the program once, its output into the file
 # $1 and its exit status into $2.TXT. A redirection opens its file even
 # when the IF before it is false, so the status is told apart with GOTO;
 # labels are told apart by $2.
 run_lines() {
-    printf '%s\n' "$program.COM $args > $1" \
+    printf '%s\n' "$program.COM $3 > $1" \
         "IF ERRORLEVEL 2 GOTO two$2" "IF ERRORLEVEL 1 GOTO one$2" "ECHO 0> $2.TXT" "GOTO done$2" \
         ":one$2" "ECHO 1> $2.TXT" "GOTO done$2" ":two$2" "ECHO 2+> $2.TXT" ":done$2"
 }
 
-# RUN.BAT: the emulator's own first lines (the clock, a disk), the stand-in
-# clock, a clear screen, the runs, the results, and the emulator's last line.
+# RUN.BAT: the emulator's own first lines (the clock, a disk), then each
+# row: its clock, the stand-in clock, a clear screen, the run or two, its
+# results; then what DOS says of itself, and the emulator's last line.
 batch() {
-    out=OUT.TXT
+    out=
+    [ -z "$full_disk" ] || out="$full_drive:\\"
     echo '@ECHO OFF'
     emulator_first_lines
-    [ -z "$fakertc" ] || echo "FAKERTC.COM $fakertc"
-    [ -z "$full_disk" ] || out="$full_drive:\\OUT.TXT"
-    echo 'CLS'
-    echo 'CHECKDAT.COM > BEFORE.TXT'
-    run_lines "$out" RC
-    [ -z "$again" ] || run_lines OUT2.TXT RC2
-    echo 'CHECKDAT.COM > AFTER.TXT'
-    echo 'SCREEN.COM > SCREEN.TXT'
+    faked=
+    while read -r k d t; do
+        [ "$k" != - ] || k=
+        { read -r d; read -r t; read -r f; read -r a; read -r args; } < "$dir/row-${k}.txt"
+        # the stand-in clock off while SETCLOCK.COM reads and sets the clock
+        if [ -n "$faked" ]; then
+            echo 'FAKERTC.COM OFF'
+            faked=
+        fi
+        if [ -n "$d" ] && [ -n "$k" ] && [ "$k" != 1 ]; then
+            echo "SETCLOCK.COM $(echo "$d" | tr -d -) $(echo "$t" | tr -d :)"
+        fi
+        if [ -n "$f" ]; then
+            echo "FAKERTC.COM $f"
+            faked=1
+        fi
+        echo 'CLS'
+        echo "CHECKDAT.COM > BEFORE$k.TXT"
+        run_lines "${out}OUT$k.TXT" "RC$k" "$args"
+        [ -z "$a" ] || run_lines "OUT2$k.TXT" "RC2$k" "$args"
+        echo "CHECKDAT.COM > AFTER$k.TXT"
+        echo "SCREEN.COM > SCREEN$k.TXT"
+    done < "$dir/rows.txt"
     echo 'VER > VER.TXT'
     echo 'VER /R >> VER.TXT'
+    echo 'ECHO end> END.TXT'
     emulator_last_line
 }
 
@@ -109,22 +223,25 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 rm -rf "$dir/disk" "$dir/result" "$dir"/*.TXT
 mkdir "$dir/disk"
-cp "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$dir/disk/"
-if [ -n "$package" ]; then
-    unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/disk/DATEWARD.COM"
-else
-    cp "$build/$program.COM" "$dir/disk/"
+if [ -z "$boot_disk" ]; then
+    rows_read
+    cp "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$build/FAKERTC.COM" "$dir/disk/"
+    if [ -n "$package" ]; then
+        unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/disk/DATEWARD.COM"
+    else
+        cp "$build/$program.COM" "$dir/disk/"
+    fi
+    [ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
+    batch | sed 's/$/\r/' > "$dir/disk/RUN.BAT"
+    rm -f "$dir/rows.txt" "$dir"/row-*.txt
 fi
-[ -z "$fakertc" ] || cp "$build/FAKERTC.COM" "$dir/disk/"
-[ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
-batch | sed 's/$/\r/' > "$dir/disk/RUN.BAT"
 trap - EXIT
 
 # The session. emulator_prepare makes the emulator's files once; each
 # try of emulator_boot leaves DOS's files in DIR/result and ends 0 when
-# RUN.BAT finished, 3 when DOS did not finish, and otherwise when the
+# the batch finished, 3 when DOS did not finish, and otherwise when the
 # emulator failed, which alone is tried again. Both run under set -eu.
-export here build dir cpu date time session_limit
+export here build dir cpu date time session_limit boot_disk boot_given watch protected_b picture picture_text
 started=$(date +%s%N)
 log=$dir/$emulator.log
 if ! sh -c 'set -eu; . "$1"; . "$2"; emulator_prepare' sh "$here/limits.sh" "$here/emulators/$emulator.sh" \
@@ -137,30 +254,42 @@ while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$session_tri
     tries=$((tries + 1))
     rm -rf "$dir/result"
     status=0
-    timeout "$session_limit" sh -c 'set -eu; . "$1"; emulator_boot' sh "$here/emulators/$emulator.sh" \
-        >> "$log" 2>&1 || status=$?
+    timeout "$session_limit" sh -c 'set -eu; . "$1"; . "$2"; emulator_boot' sh "$here/limits.sh" \
+        "$here/emulators/$emulator.sh" >> "$log" 2>&1 || status=$?
     [ "$status" -ne 124 ] || status=3
-    # a machine that never got as far as RUN.BAT failed to boot: the
+    # a machine that never got as far as the batch failed to boot: the
     # emulator's failure, not a program that hangs
     if [ "$status" -eq 3 ] && ! (emulator_record "$emulator"; emulator_reached_batch); then
-        echo "try $tries: DOS never started RUN.BAT" >> "$log"
+        echo "try $tries: DOS never started the batch" >> "$log"
         status=5
     fi
-    [ "$status" -ne 0 ] || [ -f "$dir/result/SCREEN.TXT" ] || status=4
+    if [ "$status" -eq 0 ] && [ -z "$boot_disk" ] && [ ! -f "$dir/result/END.TXT" ]; then
+        status=4
+    fi
     [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || echo "try $tries: the emulator failed (status $status)" >> "$log"
 done
-[ -z "${EMULATOR_LOG:-}" ] ||
-    echo "$emulator $tries $((($(date +%s%N) - started) / 1000000))" >> "$EMULATOR_LOG"
+if [ -n "${EMULATOR_LOG:-}" ]; then
+    # the second line of times (of this shell, so not in a subshell): the
+    # user and system time of the children
+    times > "$dir/times.txt"
+    cpu=$(sed -n 2p "$dir/times.txt" | awk '{ for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] }
+                                              printf "%d", s * 1000 }')
+    rm -f "$dir/times.txt"
+    echo "$emulator $tries $((($(date +%s%N) - started) / 1000000)) $cpu ${EMULATOR_LOG_GROUP:--}" >> "$EMULATOR_LOG"
+fi
 case $status in
     0) echo "$name: finished" >> "$log" ;;
-    3) echo "$name: DOS did not finish: RUN.BAT did not end within $session_limit s, or the machine stopped; its log is $log" >&2; exit 1 ;;
-    *) echo "$name: the emulator failed $tries times (it crashed, gave no result, or did not boot as far as RUN.BAT); its last log is $log" >&2; exit 1 ;;
+    3) echo "$name: DOS did not finish: the batch did not end within $session_limit s, or the machine stopped; its log is $log" >&2; exit 1 ;;
+    *) echo "$name: the emulator failed $tries times (it crashed, gave no result, or did not boot as far as the batch); its last log is $log" >&2; exit 1 ;;
 esac
-for f in "$dir"/result/*.TXT; do
-    mv "$f" "$dir/"
-done
-if [ -n "$full_disk" ]; then
-    mcopy -n -i "$dir/result/FULL.IMG" ::OUT.TXT "$dir/OUT.TXT"
+if [ -z "$boot_disk" ]; then
+    for f in "$dir"/result/*.TXT; do
+        mv "$f" "$dir/"
+    done
+    rm -f "$dir/END.TXT"
+    if [ -n "$full_disk" ]; then
+        mcopy -n -i "$dir/result/FULL.IMG" '::OUT*.TXT' "$dir/"
+    fi
 fi
-(. "$here/emulators/$emulator.sh"; emulator_done)
+(. "$here/limits.sh"; . "$here/emulators/$emulator.sh"; emulator_done)
 rm -rf "$dir/disk" "$dir/result"

@@ -1,35 +1,41 @@
 #!/bin/sh
 # DATEWARD.ZIP installed and run at boot as the users of one DOS kernel do
 # it, on the QEMU machine (scripts/qemu.sh), from the boot lines given in
-# LINES_FILE. The ways its users install it are in the kernel's record in
-# scripts/emulators/ (install; the first unless --install names another):
+# LINES_FILE. Each boot is a session of scripts/dos-session.sh --boot, with
+# its endings and its tries. The ways its users install it are in the
+# kernel's record in scripts/emulators/ (install; the first unless
+# --install names another):
 #   fdinst  FreeDOS's installer, FDINST, installs the package on the hard
 #           disk, C:, under DOSDIR=C:\FDOS, on a first boot;
 #   copy    BIN\DATEWARD.COM is copied out of the package into C:\DOS;
 #   pkg     SvarDOS's package manager, PKG, installs it under
-#           DOSDIR=C:\SVARDOS, with SvarDOS's own PKG.CFG, on a first boot;
-# and then the kernel boots through its boot_files (FDCONFIG.SYS and
-# FDAUTO.BAT, or CONFIG.SYS and AUTOEXEC.BAT), which run the boot lines. A
-# pause at boot is seen on the screen and answered with a key press. The
-# machine's clock starts at 2011-03-03 08:00:00, unless --boot-date says.
+#           DOSDIR=C:\SVARDOS, with SvarDOS's own PKG.CFG, on a first boot.
+# Then each ROW boots the kernel once more through its boot_files
+# (FDCONFIG.SYS and FDAUTO.BAT, or CONFIG.SYS and AUTOEXEC.BAT), which run
+# the boot lines, on a copy of the disk as the install left it; a pause
+# at boot is seen on the screen and answered with a key. The machine's
+# clock starts at the boot date of scripts/limits.sh, unless the row says.
 # With --manage, the installer's other actions are tried too: with PKG a
-# second install, PKG LIST and PKG UPDATE after the install; then FDINST
-# REMOVE DATEWARD or PKG RM DATEWARD on one more boot.
+# second install, PKG LIST and PKG UPDATE after the install; then, after
+# the rows, FDINST REMOVE DATEWARD or PKG RM DATEWARD on one more boot.
 #
-# With --protected, the clock reads 1900 and the program's output goes to
-# B:\OUT.TXT, on a write-protected floppy, in place of the boot lines; DOS's
-# "Abort, Retry, Fail?" is answered with F. With --picture PNG, the boot lines run with ECHO ON, and once DATEWARD has
-# said its last line, the screen is saved as a PNG and the machine stops.
-#
-# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--setclock CCYYMMDD | --fakertc READING | --boot-date DATE] [--manage] [--picture PNG]
-#   --setclock  the clock reads that date (at 08:00:00) when the boot lines
-#               run. Where an int 19h restart boots the kernel again
-#               (restarts=1), SETCLOCK.COM writes it and RESTART.COM boots
-#               again, so that the kernel starts on that clock; elsewhere
-#               SETCLOCK.COM sets it just before the boot lines.
-#   --fakertc   FAKERTC.COM stands in for the clock service, as in
+# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--manage] [--row NAME [CLOCK]]...
+#        scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE --picture PNG
+# CLOCK, how the clock stands for a row:
+#   --setclock CCYYMMDD  it reads that date (at the default time) when the
+#               boot lines run. Where an int 19h restart boots the kernel
+#               again (restarts=1), SETCLOCK.COM writes it and RESTART.COM
+#               boots again, so that the kernel starts on that clock;
+#               elsewhere SETCLOCK.COM sets it just before the boot lines.
+#   --fakertc R FAKERTC.COM stands in for the clock service, as in
 #               dos-session.sh
-#   --boot-date the machine's clock starts at DATE (YYYY-MM-DD, 1970 on)
+#   --boot-date DATE  the machine's clock starts at DATE (YYYY-MM-DD)
+#   --protected the clock reads 1900 and the program's output goes to
+#               B:\OUT.TXT, on a write-protected floppy, in place of the
+#               boot lines; DOS's "Abort, Retry, Fail?" is answered with F.
+# With --picture, the clock reads 1900 and the boot lines run with ECHO ON;
+# once DATEWARD has said its last line, the screen is saved as a PNG and
+# the machine stops.
 #
 # What it leaves in DIR:
 #   FDINST.TXT    what FDINST said (fdinst)
@@ -37,39 +43,48 @@
 #   PKG2.TXT, LIST.TXT, UPDATE.TXT   what it said to a second install, LIST
 #                 and UPDATE (pkg, --manage)
 #   FILES.TXT     the files under DOSDIR after the install (fdinst, pkg)
-#   RM.TXT        what FDINST REMOVE or PKG RM said (--manage)
-#   FILESRM.TXT   the files under DOSDIR after it (--manage)
 #   DATEWARD.COM  the program as installed
 #   DATEWARD.LST  FDINST's PACKAGES\DATEWARD.LST (fdinst)
+#   RM.TXT        what FDINST REMOVE or PKG RM said (--manage)
+#   FILESRM.TXT   the files under DOSDIR after it (--manage)
+# and in DIR/NAME for each row:
 #   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after the boot lines
 #   SCREEN.TXT    the screen after the boot lines
 #   AGAIN.TXT     what DATEWARD.COM says when it runs once more after them
 #   PAUSES.TXT    how many times the boot stopped at a pause and was answered
-#   seabios.log   SeaBIOS's own account of the last boot
+#   seabios.log   SeaBIOS's own account of the boot
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -ge 4 ] || { sed -n 's/^# usage: //p' "$0" >&2; exit 2; }
 kernel=$1 build=$(cd "$2" && pwd) dir=$3
 lines=$(tr -d '\r' < "$4")
 shift 4
-setclock= fakertc= boot_date=2011-03-03 way= manage= picture= protected=
+way= manage= picture=
+. "$here/session-args.sh"
+emulator_record "$kernel"
+[ -n "$boot_files" ] || { echo "$name boots no kernel of its own" >&2; exit 2; }
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+rm -rf "$dir"/*.TXT "$dir/DATEWARD.COM" "$dir/DATEWARD.LST" "$dir/rows"
+mkdir "$dir/rows"
+# The rows, one file each in DIR/rows: its name, then its clock's words.
+n=0
 while [ $# -gt 0 ]; do
     case $1 in
         --install) way=$2; shift ;;
-        --setclock) setclock=$2; shift ;;
-        --fakertc) fakertc=$2; shift ;;
-        --boot-date) boot_date=$2; shift ;;
         --manage) manage=1 ;;
         --picture) picture=$2; shift ;;
-        --protected) protected=1 ;;
+        --row) n=$((n + 1)); echo "$2" > "$dir/rows/$n"; shift ;;
+        --setclock|--fakertc|--boot-date)
+            [ "$n" -gt 0 ] || { echo "$1 belongs to a --row" >&2; exit 2; }
+            echo "$1 $2" >> "$dir/rows/$n"; shift ;;
+        --protected)
+            [ "$n" -gt 0 ] || { echo "$1 belongs to a --row" >&2; exit 2; }
+            echo "$1 -" >> "$dir/rows/$n" ;;
         *) echo "Not an option: $1" >&2; exit 2 ;;
     esac
     shift
 done
-. "$here/session-args.sh"
-. "$here/limits.sh"
-emulator_record "$kernel"
-[ -n "$boot_files" ] || { echo "$name boots no kernel of its own" >&2; exit 2; }
 [ -n "$way" ] || way=${install%% *}
 case " $install " in
     *" $way "*) ;;
@@ -90,12 +105,7 @@ if [ "$install" = pkg ] && [ ! -f "$pkg/PKG.EXE" ]; then
     exit 2
 fi
 config=${boot_files% *} autoexec=${boot_files#* }
-# The machine's clock at the start of each boot.
-cpu=auto date=$boot_date time=08:00:00 clock_as_given=1
-mkdir -p "$dir"
-dir=$(cd "$dir" && pwd)
-rm -f "$dir"/*.TXT "$dir/DATEWARD.COM" "$dir/DATEWARD.LST"
-hd=$dir/hd.img bootimg=$dir/boot.img c="$dir/hd.img@@32256"
+hd=$dir/disk.img c="$dir/disk.img@@32256"
 
 # dos_text FILE LINES...: a text file as DOS keeps it
 dos_text() {
@@ -104,37 +114,32 @@ dos_text() {
     printf '%s\r\n' "$@" > "$f"
 }
 
-# boot: QEMU until the exit port, within the session limit, with the
-# watcher that answers a pause.
-boot() {
-    status=0
-    qemu_limit=$session_limit qemu_watched "$bootimg" "$hd" "$dir/PAUSES.TXT" || status=$?
-    [ "$status" -eq "$finished_status" ] ||
-        { echo "$name did not finish the boot (QEMU's status $status; SeaBIOS's log is $dir/seabios.log)" >&2; exit 1; }
+# session SUBDIR DATE DISK FILE... [OPTIONS]: one boot through the
+# session driver, in DIR/SUBDIR, the clock at DATE and the default time.
+session() {
+    s_dir=$1 s_date=$2
+    shift 2
+    "$here/dos-session.sh" "$kernel" "$build" "$dir/$s_dir" --boot "$@" "$s_date"
 }
 
-# boot_batch LINE...: one boot on an AUTOEXEC.BAT that sets what the
-# installer needs and runs the lines given, then ends the machine.
+# boot_batch LINE...: one boot of the disk as it is, on an AUTOEXEC.BAT
+# that sets what the installer needs and runs the lines given, then ends
+# the machine.
 boot_batch() {
     case $install in
         fdinst) set -- 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' 'SET FDNPKG.CFG=C:\FDNPKG.CFG' "$@" ;;
         pkg) set -- 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' "$@" ;;
     esac
-    dos_text "$dir/AUTOEXEC.BAT" '@ECHO OFF' "$@" 'C:\QEMUEXIT.COM'
-    boot_floppy "$bootimg" "$dir/AUTOEXEC.BAT"
-    boot
-}
-
-# What the boots leave that the caller does not read.
-clean_up() {
-    rm -f "$hd" "$dir/hd-slave.img" "$bootimg" "$dir/AUTOEXEC.BAT" "$dir/$config" "$dir/$autoexec" \
-        "$dir/protected.img"
+    mkdir -p "$dir/install"
+    dos_text "$dir/install/AUTOEXEC.BAT" '@ECHO OFF' "C:\\MARK.COM $first_mark" "$@" \
+        "C:\\MARK.COM $last_mark" 'C:\QEMUEXIT.COM'
+    session install "$boot_date" "$hd" "$dir/install/AUTOEXEC.BAT"
 }
 
 # The hard disk, with the test programs on it.
 hd_image "$hd"
-mcopy -i "$c" "$build/QEMUEXIT.COM" "$build/RESTART.COM" "$build/CHECKDAT.COM" "$build/SCREEN.COM" \
-    "$build/SETCLOCK.COM" "$build/FAKERTC.COM" ::
+mcopy -i "$c" "$build/QEMUEXIT.COM" "$build/MARK.COM" "$build/RESTART.COM" "$build/CHECKDAT.COM" \
+    "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$build/FAKERTC.COM" ::
 
 if [ "$install" = fdinst ]; then
     # First boot: the install, with FDINST and its configuration from FDNPKG.ZIP.
@@ -148,7 +153,6 @@ if [ "$install" = fdinst ]; then
     mcopy -n -i "$c" ::FDOS/BIN/DATEWARD.COM "$dir/DATEWARD.COM" 2>/dev/null || true
     mcopy -n -i "$c" ::FDOS/PACKAGES/DATEWARD.LST "$dir/DATEWARD.LST" 2>/dev/null || true
     first='SET DOSDIR=C:\FDOS' path='PATH %DOSDIR%\BIN;A:\'
-    dos_text "$dir/$config" 'FILES=20' 'BUFFERS=20' 'DOS=HIGH' "SHELL=A:\\COMMAND.COM A:\\ /E:512 /P=A:\\$autoexec"
 elif [ "$install" = pkg ]; then
     # First boot: PKG, where SvarDOS keeps it, with SvarDOS's own PKG.CFG.
     mmd -i "$c" ::SVARDOS ::TEMP
@@ -175,48 +179,83 @@ else
     first='REM' path='PATH C:\DOS;A:\'
 fi
 
-if [ -n "$protected" ]; then
-    protected_b=$dir/protected.img
-    mformat -C -f 360 -i "$protected_b" ::
-    setclock=19000315 restarts=0 lines='DATEWARD.COM > B:\OUT.TXT'
-fi
+# boot_files ROW_DIR SETCLOCK FAKERTC LINES: the kernel's own boot files
+# in ROW_DIR, for a boot on the clock, the boot lines, and what the test
+# reads after them (or, with picture, the screen); their names, to lay on
+# the floppy, in ROW_DIR/files.
+boot_files() {
+    b_dir=$1 b_setclock=$2 b_fakertc=$3 b_lines=$4
+    {
+        printf '%s\r\n' '@ECHO OFF' "C:\\MARK.COM $first_mark" "$first" "$path" 'C:'
+        if [ -n "$b_setclock" ] && [ "$restarts" = 1 ]; then
+            printf '%s\r\n' 'IF EXIST C:\RESTART.TXT GOTO booted' 'ECHO once> C:\RESTART.TXT' \
+                "SETCLOCK.COM $b_setclock $(echo "$default_time" | tr -d :)" 'RESTART.COM' ':booted'
+        elif [ -n "$b_setclock" ]; then
+            printf '%s\r\n' "SETCLOCK.COM $b_setclock $(echo "$default_time" | tr -d :)"
+        fi
+        [ -z "$b_fakertc" ] || printf '%s\r\n' "FAKERTC.COM $b_fakertc"
+        if [ -n "$picture" ]; then
+            printf '%s\r\n' 'CLS' 'ECHO ON'
+            printf '%s\n' "$b_lines" | sed 's/$/\r/'
+            printf '%s\r\n' '@PAUSE > NUL'
+        else
+            printf '%s\r\n' 'CHECKDAT.COM > BEFORE.TXT' 'CLS'
+            printf '%s\n' "$b_lines" | sed 's/$/\r/'
+            printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT' 'DATEWARD.COM > AGAIN.TXT' \
+                "C:\\MARK.COM $last_mark" 'QEMUEXIT.COM'
+        fi
+    } > "$b_dir/$autoexec"
+    echo "$b_dir/$autoexec" > "$b_dir/files"
+    if [ "$install" = fdinst ]; then
+        # SWITCHES=/N, as on FreeDOS's own floppy: no 2 s wait for F5 or F8
+        dos_text "$b_dir/$config" 'SWITCHES=/N' 'FILES=20' 'BUFFERS=20' 'DOS=HIGH' \
+            "SHELL=A:\\COMMAND.COM A:\\ /E:512 /P=A:\\$autoexec"
+        echo "$b_dir/$config" >> "$b_dir/files"
+    fi # elsewhere the floppy's own CONFIG.SYS runs AUTOEXEC.BAT
+}
 
-# The boot: the clock, the boot lines, and what the test reads after them.
-{
-    printf '%s\r\n' '@ECHO OFF' "$first" "$path" 'C:'
-    if [ -n "$setclock" ] && [ "$restarts" = 1 ]; then
-        printf '%s\r\n' 'IF EXIST C:\RESTART.TXT GOTO booted' 'ECHO once> C:\RESTART.TXT' \
-            "SETCLOCK.COM $setclock 080000" 'RESTART.COM' ':booted'
-    elif [ -n "$setclock" ]; then
-        printf '%s\r\n' "SETCLOCK.COM $setclock 080000"
-    fi
-    [ -z "$fakertc" ] || printf '%s\r\n' "FAKERTC.COM $fakertc"
-    if [ -n "$picture" ]; then
-        printf '%s\r\n' 'CLS' 'ECHO ON'
-        printf '%s\n' "$lines" | sed 's/$/\r/'
-        printf '%s\r\n' '@PAUSE > NUL'
-    else
-        printf '%s\r\n' 'CHECKDAT.COM > BEFORE.TXT' 'CLS'
-        printf '%s\n' "$lines" | sed 's/$/\r/'
-        printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT' 'DATEWARD.COM > AGAIN.TXT' 'QEMUEXIT.COM'
-    fi
-} > "$dir/$autoexec"
-if [ "$install" = fdinst ]; then
-    boot_floppy "$bootimg" "$dir/$config" "$dir/$autoexec"
-else # the floppy's own CONFIG.SYS runs AUTOEXEC.BAT
-    boot_floppy "$bootimg" "$dir/$autoexec"
-fi
 if [ -n "$picture" ]; then
-    status=0
-    qemu_limit=$session_limit qemu_watched "$bootimg" "$hd" "$dir/PAUSES.TXT" "$picture" \
-        "Setting system date to :" || status=$?
-    [ "$status" -eq 0 ] && [ -s "$picture" ] ||
-        { echo "no picture of $name (QEMU's status $status): $(cat "$dir/PAUSES.TXT")" >&2; exit 1; }
-    clean_up
+    mkdir -p "$dir/picture"
+    boot_files "$dir/picture" 19000315 '' "$lines"
+    cp "$hd" "$dir/picture/disk.img"
+    # shellcheck disable=SC2046
+    session picture "$boot_date" "$dir/picture/disk.img" $(cat "$dir/picture/files") --picture "$picture" \
+        "Setting system date to :"
+    rm -rf "$hd" "$dir/picture" "$dir/rows"
     exit 0
 fi
-boot
-mcopy -n -i "$c" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT "$dir/"
+
+# The rows: each boot on a copy of the installed disk.
+for row in $(ls "$dir/rows" | sort -n); do
+    set -- $(cat "$dir/rows/$row")
+    r_name=$1 r_setclock= r_fakertc= r_date= r_protected= r_lines=$lines
+    shift
+    while [ $# -gt 0 ]; do
+        case $1 in
+            --setclock) r_setclock=$2 ;;
+            --fakertc) r_fakertc=$2 ;;
+            --boot-date) r_date=$2 ;;
+            --protected) r_protected=1 ;;
+        esac
+        shift 2
+    done
+    r_dir=$dir/$r_name
+    rm -rf "$r_dir"
+    mkdir -p "$r_dir"
+    cp "$hd" "$r_dir/disk.img"
+    set --
+    if [ -n "$r_protected" ]; then
+        mformat -C -f 360 -i "$r_dir/protected.img" ::
+        set -- --protected "$r_dir/protected.img"
+        r_setclock=19000315 r_lines='DATEWARD.COM > B:\OUT.TXT' restarts_was=$restarts restarts=0
+    fi
+    boot_files "$r_dir" "$r_setclock" "$r_fakertc" "$r_lines"
+    [ -z "$r_protected" ] || restarts=$restarts_was
+    # shellcheck disable=SC2046
+    session "$r_name" "${r_date:-$boot_date}" "$r_dir/disk.img" $(cat "$r_dir/files") --watch "$@"
+    mcopy -n -i "$r_dir/disk.img@@32256" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT "$r_dir/"
+    rm -f "$r_dir/disk.img" "$r_dir/protected.img" "$r_dir/files" "$r_dir/$autoexec" "$r_dir/$config"
+done
 
 if [ -n "$manage" ] && [ "$install" = fdinst ]; then
     # One more boot: FDINST takes away what it installed.
@@ -230,4 +269,4 @@ if [ -n "$manage" ] && [ "$install" = pkg ]; then
     mcopy -n -i "$c" ::RM.TXT "$dir/"
     mdir -/ -b -i "$c" ::SVARDOS | sed 's|^::/||' | sort > "$dir/FILESRM.TXT"
 fi
-clean_up
+rm -rf "$hd" "$dir/install" "$dir/rows"

@@ -6,16 +6,21 @@
 // a PNG there (QEMU's screendump), and ends QEMU.
 // KEY (env QEMU_PAUSE_KEY, a QEMU key name) is the key pressed: "ret"
 // (Enter) unless given, "f" to answer DOS's "Abort, Retry, Fail?" with Fail.
+// It waits for the socket and the picture two thirds of the session's
+// limit (env QEMU_PAUSE_LIMIT, seconds, from scripts/limits.sh).
 // usage: node qemu-pause.js QMP_SOCKET SCRATCH_FILE PROMPT [PICTURE]
 "use strict";
 const fs = require("fs");
 const net = require("net");
 
 const [socket, scratch, prompt, picture] = process.argv.slice(2);
+const limit = Number(process.env.QEMU_PAUSE_LIMIT) * 1000 * 2 / 3;
+if (!(limit > 0))
+    throw new Error("QEMU_PAUSE_LIMIT gives no limit");
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function connect() {
-    for (let waited = 0; waited < 10000; waited += 50) {
+    for (let waited = 0; waited < limit; waited += 50) {
         try {
             return await new Promise((resolve, reject) => {
                 const c = net.connect(socket, () => resolve(c));
@@ -68,7 +73,7 @@ async function main() {
     await ask("qmp_capabilities", {});
     if (picture) {
         for (let waited = 0; !gone && !(await screen()).rows.some((r) => r.includes(prompt)); waited += 100) {
-            if (waited > 50000)
+            if (waited > limit)
                 throw new Error("no \"" + prompt + "\" on the screen");
             await sleep(100);
         }

@@ -2,17 +2,15 @@
 # SeaBIOS, the kernel's boot floppy as A:, the session's files on a FAT16
 # hard disk, C:, a full floppy as B: where asked for, QEMU's exit port,
 # SeaBIOS's debug log, and the screen and keyboard over QMP. A record in
-# scripts/emulators/ sets what is the kernel's own (name, version, folder,
-# floppy, cpus, early_boot, install, restarts, boot_files, config_first,
-# dos_sets_clock, pause_prompt) and
-# then sources this file. Sourced in turn by dos-session.sh, which sets
-# here, dir, cpu, date and time, and by kernel-boot.sh.
+# scripts/emulators/ sets what is the kernel's own and then sources this
+# file. Sourced in turn by dos-session.sh, which sets here, dir, cpu, date
+# and time (and, for a boot of the kernel's own boot files, boot_disk,
+# boot_given, watch, protected_b, picture and picture_text), and by
+# kernel-boot.sh.
 
 session_date=1997-07-01 # the clock at boot for a session's date before 1980, which no DOS
                         # here takes: SETCLOCK.COM then sets the clock from inside DOS
-own_date=               # without a date, the clock is the host's
-takes_time=1            # DOS takes the time of day it is given
-full_drive=B            # a write to a full floppy is cut short; it is drive B
+full_drive=B
 
 # QEMUEXIT.COM writes this to the exit port, and QEMU then ends with
 # (value << 1) | 1: a status that QEMU's own errors (1) never give.
@@ -42,20 +40,23 @@ early() {
     [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ]
 }
 
-# MARK.COM leaves these in seabios.log: a session whose log lacks the
-# first did not boot as far as RUN.BAT, which is the machine's failure.
+# MARK.COM leaves these in seabios.log, in RUN.BAT and in a kernel's own
+# boot files alike: a session whose log lacks the first did not boot as
+# far as the batch, which is the machine's failure.
+first_mark='the batch started' last_mark='the batch ended'
+
 emulator_first_lines() {
-    echo 'MARK.COM RUN.BAT started'
+    echo "MARK.COM $first_mark"
     if early; then
         echo "SETCLOCK.COM $(echo "$date" | tr -d -) $(echo "$time" | tr -d :)"
     fi
 }
 
-emulator_last_line() { printf '%s\n' 'MARK.COM RUN.BAT ended' QEMUEXIT.COM; }
+emulator_last_line() { printf '%s\n' "MARK.COM $last_mark" QEMUEXIT.COM; }
 
-# Whether the last try got as far as RUN.BAT.
+# Whether the last try got as far as the batch.
 emulator_reached_batch() {
-    grep -q 'RUN.BAT started' "$dir/seabios.log" 2>/dev/null
+    grep -q "$first_mark" "$dir/seabios.log" 2>/dev/null
 }
 
 # hd_image IMAGE: a 16 MB hard disk (32 cylinders, 16 heads, 63 sectors)
@@ -87,11 +88,10 @@ boot_floppy() {
 }
 
 # qemu_run BOOT_FLOPPY HARD_DISK [OPTIONS]: the machine, until the program
-# at the end of the batch file writes to the exit port ($finished_status),
-# or for qemu_limit seconds at the most, where that is set. The clock
-# starts at date and time (a date before 1980 at session_date, unless
-# clock_as_given is set), or at the host's without a date. SeaBIOS's log
-# goes to seabios.log beside the hard disk.
+# at the end of the batch file writes to the exit port ($finished_status).
+# The clock starts at date and time (a date before 1980 at session_date,
+# but for a boot of the kernel's own files), or at the host's without a
+# date. SeaBIOS's log goes to seabios.log beside the hard disk.
 #
 # The hard disk has an empty slave beside it on the first IDE channel. On
 # a reset (int 13h function 00h, which DOS calls at boot) SeaBIOS pulses
@@ -108,13 +108,13 @@ qemu_run() {
     shift 2
     case $cpu in auto) model=486 ;; *) model=$cpu ;; esac
     if [ -z "$date" ]; then rtc=localtime
-    elif early && [ -z "${clock_as_given:-}" ]; then rtc=${session_date}T08:00:00
+    elif early && [ -z "${boot_disk:-}" ]; then rtc=${session_date}T$default_time
     else rtc=${date}T$time
     fi
     slave=${hd%.img}-slave.img
     rm -f "$slave"
     truncate -s 1M "$slave"
-    ${qemu_limit:+timeout "$qemu_limit"} qemu-system-i386 -M isapc -cpu "$model" -m 4 \
+    qemu-system-i386 -M isapc -cpu "$model" -m 4 \
         -rtc "base=$rtc,clock=vm" \
         -drive "file=$boot,if=floppy,format=raw,index=0" \
         -drive "file=$hd,if=ide,format=raw,index=0" -drive "file=$slave,if=ide,format=raw,index=1" \
@@ -123,18 +123,17 @@ qemu_run() {
         -device isa-debugcon,iobase=0x402,chardev=seabios -no-reboot -boot a
 }
 
-# qemu_watched BOOT_FLOPPY HARD_DISK PAUSES_FILE [PICTURE TEXT]: qemu_run
-# with a watcher on the screen over QMP that answers each pause (the
-# kernel's shell's prompt) with the Enter key, and writes how many it
-# answered; or, with PICTURE, saves the screen there as a PNG once TEXT
-# stands on it, and ends QEMU.
+# qemu_watched BOOT_FLOPPY HARD_DISK: qemu_run with a watcher on the
+# screen over QMP that answers each pause (the kernel's shell's prompt)
+# with the Enter key, and writes how many it answered to DIR/PAUSES.TXT;
+# or, with picture, saves the screen there as a PNG once picture_text
+# stands on it, and ends QEMU. With protected_b, a write-protected floppy
+# is B:, and DOS's critical error ("Abort, Retry, Fail?") is answered with F.
 qemu_watched() {
     command -v node >/dev/null || { echo "Node.js is not installed: run scripts/setup.sh" >&2; return 2; }
-    w_boot=$1 w_hd=$2 w_pauses=$3 w_picture=${4:-} w_text=${5:-}
-    sock=$(dirname "$w_hd")/qmp.sock
+    sock=$(dirname "$2")/qmp.sock
     rm -f "$sock"
-    # protected_b: a write-protected floppy as B:, and DOS's critical
-    # error ("Abort, Retry, Fail?") answered with F
+    w_boot=$1 w_hd=$2
     set --
     if [ -n "${protected_b:-}" ]; then
         set -- -drive "file=$protected_b,if=floppy,format=raw,index=1,readonly=on"
@@ -144,8 +143,8 @@ qemu_watched() {
     fi
     qemu_run "$w_boot" "$w_hd" "$@" -qmp "unix:$sock,server=on,wait=off" &
     qemu=$!
-    QEMU_PAUSE_KEY=$w_key node "$here/qemu-pause.js" "$sock" "$sock.bin" "${w_text:-$w_prompt}" \
-        ${w_picture:+"$w_picture"} > "$w_pauses" &
+    QEMU_PAUSE_KEY=$w_key QEMU_PAUSE_LIMIT=$session_limit node "$here/qemu-pause.js" "$sock" "$sock.bin" \
+        "${picture_text:-$w_prompt}" ${picture:+"$picture"} > "$dir/PAUSES.TXT" &
     watcher=$!
     status=0
     wait $qemu || status=$?
@@ -155,8 +154,14 @@ qemu_watched() {
 }
 
 # The session's disks, once: the boot floppy with an AUTOEXEC.BAT that
-# runs RUN.BAT from C:, and the hard disk with DIR/disk on it.
+# runs RUN.BAT from C:, and the hard disk with DIR/disk on it; or, for a
+# boot of the kernel's own boot files, the floppy with those laid on it.
 emulator_prepare() {
+    if [ -n "${boot_disk:-}" ]; then
+        # shellcheck disable=SC2086
+        boot_floppy "$dir/boot.img" $boot_given
+        return
+    fi
     printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"
     boot_floppy "$dir/boot.img" "$dir/AUTOEXEC.BAT"
     cp "$build/QEMUEXIT.COM" "$build/MARK.COM" "$dir/disk/"
@@ -164,9 +169,31 @@ emulator_prepare() {
     mcopy -i "$dir/hd.img@@32256" "$dir"/disk/* ::
 }
 
-# 0: the batch file ended QEMU; 3: the machine stopped by itself (a reset,
-# which -no-reboot turns into an end); anything else: QEMU failed.
+# 0: the batch file ended QEMU (or the picture was taken); 3: the machine
+# stopped by itself (a reset, which -no-reboot turns into an end);
+# anything else: QEMU failed. Each try boots a copy of the hard disk.
 emulator_boot() {
+    if [ -n "${boot_disk:-}" ]; then
+        cp "$boot_disk" "$dir/run.img"
+        status=0
+        if [ -n "$watch" ]; then
+            qemu_watched "$dir/boot.img" "$dir/run.img" || status=$?
+        else
+            qemu_run "$dir/boot.img" "$dir/run.img" || status=$?
+        fi
+        if [ -n "$picture" ] && [ "$status" -eq 0 ] && [ -s "$picture" ]; then
+            status=$finished_status
+        fi
+        case $status in
+            "$finished_status") ;;
+            0) return 3 ;;
+            *) return "$status" ;;
+        esac
+        mv "$dir/run.img" "$boot_disk"
+        rm -f "$dir/run-slave.img"
+        mkdir "$dir/result"
+        return
+    fi
     cp "$dir/hd.img" "$dir/run.img"
     set --
     [ ! -f "$dir/disk/FULL.IMG" ] || {
@@ -186,7 +213,8 @@ emulator_boot() {
     rm -f "$dir/run.img" "$dir/run-slave.img"
 }
 
-# What the session leaves besides DOS's files.
+# What the session leaves besides DOS's files (and, for a boot of the
+# kernel's own files, the disk it was given).
 emulator_done() {
-    rm -f "$dir/boot.img" "$dir/hd.img" "$dir/AUTOEXEC.BAT"
+    rm -f "$dir/boot.img" "$dir/hd.img" "$dir/hd-slave.img" "$dir/AUTOEXEC.BAT"
 }

@@ -3,6 +3,8 @@
 # folder, it gives session_help, session_args, emulator_list,
 # emulator_record and emulator_describe.
 
+. "$here/limits.sh"
+
 # The emulators: one record a file in scripts/emulators/.
 emulator_list() {
     for f in "$here"/emulators/*.sh; do
@@ -10,11 +12,40 @@ emulator_list() {
     done | LC_ALL=C sort
 }
 
-# emulator_record EMULATOR: its record's fields, in this shell.
+# emulator_record EMULATOR: its record's fields, in this shell. This is
+# where each field is described; a record in scripts/emulators/ gives the
+# values that are its own, and the tests and scripts read them by name
+# (emulator_describe).
 emulator_record() {
-    name= version= folder= floppy= cpus= own_date= session_date= early_boot= boot_files=
-    install= restarts=0 config_first= takes_time=1 dos_sets_clock=0 full_drive= pause_prompt=
-    protected_redirect=
+    name=                # as people write it
+    version=             # what its DOS's VER (or VER /R) says of itself, in part
+    cpus=                # the processors it emulates, as --cpu takes them; auto last
+    own_date=            # the clock's date when none is given, where it has one of its
+                         # own (empty: the host's)
+    session_date=        # its DOS's date when a session's clock is before 1980, which
+                         # it refuses (empty: its DOS takes the clock's date)
+    takes_time=1         # 1: its DOS takes the time of day it is given (21h/2Dh)
+    settable_clock=1     # 1: SETCLOCK.COM moves its real-time clock from inside DOS,
+                         # so that rows with dates of their own share a session
+    dos_sets_clock=0     # 1: a date that DOS takes reaches the real-time clock
+    full_drive=          # the drive of a full floppy, where a write to one is cut
+                         # short (empty: it writes even to a full disk)
+    # A DOS kernel booted from its own floppy on the QEMU machine also has:
+    folder=              # the variable that names the folder of its boot floppy
+    floppy=              # the boot floppy's file name in that folder
+    early_boot=          # what the kernel does at boot with a clock before 1980: the
+                         # date it starts at, or 20yy (it takes 19yy for 20yy and
+                         # writes that back)
+    late_boot=           # its DOS's time when it boots on a clock at 23:59:00, where
+                         # that is not 23:59:00
+    install=             # how its users install the release: fdinst, copy or pkg
+    restarts=0           # 1: an int 19h restart boots it again, on the clock as it is
+    boot_files=          # its CONFIG.SYS and AUTOEXEC.BAT, as it names them
+    config_first=        # a line put first in its floppy's CONFIG.SYS
+    pause_prompt=        # what its shell's PAUSE says
+    protected_redirect=  # output redirected to a write-protected disk: refused (DOS
+                         # asks, and after Fail the program does not run) or
+                         # console (the program runs, its report on the screen)
     emulator_reached_batch() { :; } # where an emulator cannot tell, it did
     . "$here/emulators/$1.sh"
 }
@@ -31,11 +62,12 @@ emulator_describe() {
     [ -f "$here/emulators/$1.sh" ] || session_usage "No such emulator: $1"
     (
         emulator_record "$1"
-        printf '%s=%s\n' name "$name" version "$version" folder "$folder" floppy "$floppy" \
-            cpus "$cpus" own_date "$own_date" session_date "$session_date" early_boot "$early_boot" \
-            boot_files "$boot_files" install "$install" restarts "$restarts" takes_time "$takes_time" dos_sets_clock "$dos_sets_clock" \
-            full_drive "$full_drive" pause_prompt "$pause_prompt" protected_redirect "$protected_redirect" \
-            missing "$(emulator_why)"
+        printf '%s=%s\n' name "$name" version "$version" cpus "$cpus" own_date "$own_date" \
+            session_date "$session_date" takes_time "$takes_time" settable_clock "$settable_clock" \
+            dos_sets_clock "$dos_sets_clock" full_drive "$full_drive" folder "$folder" floppy "$floppy" \
+            early_boot "$early_boot" late_boot "$late_boot" install "$install" restarts "$restarts" \
+            boot_files "$boot_files" config_first "$config_first" pause_prompt "$pause_prompt" \
+            protected_redirect "$protected_redirect" missing "$(emulator_why)"
     )
 }
 
@@ -72,7 +104,7 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
 
   DATE, TIME       the emulated real-time clock at the start: YYYY-MM-DD from
                    1900-01-01 to 2099-12-31, the years a PC clock holds, and
-                   HH:MM:SS (08:00:00 when only a date is given). Without a
+                   HH:MM:SS ($default_time when only a date is given). Without a
                    date, each emulator's clock is as it says below.
   --cpu TYPE       the emulated processor: $(all_cpus | sed 's/ auto$//; s/ /, /g'),
                    as an emulator below has it (80186 as 186, 286 as 80286, and
@@ -175,7 +207,7 @@ session_args() {
         *" $program "*) ;;
         *) session_usage "Not a program of the build: $program (give one of: $programs)" ;;
     esac
-    [ -n "$time" ] || time=08:00:00
+    [ -n "$time" ] || time=$default_time
 }
 
 # Refuses, before anything is built, a session that no emulator here can

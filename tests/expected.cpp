@@ -34,10 +34,10 @@ bool time_line_between(const std::string &text, std::time_t first, std::time_t l
     return false;
 }
 
-static const char *const unread = "Cannot read the real-time clock.\n";
-static const char *const unset = "Cannot set the system date.\n";
+#define unread "Cannot read the real-time clock.\n"
+#define unset "Cannot set the system date.\n"
 
-const std::vector<reading> readings = {
+const reading readings[8] = {
     {"19000229", "02/29/1900", "29/02/2000", 0, "", "2000-02-29"}, // 2000 has a 29 February
     {"19000230", "02/30/1900", "30/02/2000", 1, unset, ""},
     {"19000431", "04/31/1900", "31/04/2000", 1, unset, ""},

@@ -5,7 +5,6 @@
 
 #include <ctime>
 #include <string>
-#include <vector>
 
 // The four lines every run begins with.
 std::string banner(const std::string &eol);
@@ -34,6 +33,6 @@ struct reading {
     const char *err;    // what it writes to standard error
     const char *set;    // the date it sets, "2000-02-29", or "" for none
 };
-extern const std::vector<reading> readings;
+extern const reading readings[8];
 
 #endif

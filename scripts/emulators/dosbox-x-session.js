@@ -1,10 +1,26 @@
 // One session of DOSBox-X: boots it on the files of DISK (the programs and
 // RUN.BAT), with the processor given, waits until RUN.BAT has written
-// SCREEN.TXT, and copies every .TXT and .IMG file that DOS has then into
-// the folder RESULT. Exits 0 when it got that far, and 3 when the emulator
-// ran but RUN.BAT did not finish in LIMIT seconds (a program that hangs); the
+// END.TXT, and copies every .TXT and .IMG file that DOS has then into the
+// folder RESULT. Exits 0 when it got that far, and 3 when the emulator ran
+// but RUN.BAT did not finish in LIMIT seconds (a program that hangs); the
 // emulator crashing takes the whole process down with another status.
 // usage: node dosbox-x-session.js DISK RESULT CPU LIMIT
+//
+// The emulator never yields to Node's event loop while DOS runs. This
+// build of DOSBox-X (Emscripten with Asyncify) gives Node a turn from its
+// main loop, through the sync_sleep hook of its module, whenever 24 ms
+// have passed, and so at times inside a nested run of that loop: a DOS
+// call, or a shell command, that runs BIOS or DOS code again from C++ and
+// that was reached through a call by pointer, which its Asyncify build does
+// not unwind. The stack then comes back wrong, and the emulator crashes a
+// little later: "null function or function signature mismatch" in
+// DOS_CloseFile as DOS_Terminate closes a program's redirected output, or
+// "unreachable" in device_CON::Write as CLS writes (their names from
+// wdosbox-x.js.symbols). On a loaded host the 24 ms pass in fewer steps,
+// and one session in three crashed. Here the hook wakes the emulator at
+// once, without unwinding its stack: a sleep it asks for is slept on the
+// spot (Atomics.wait), and the files are read from its file system the
+// moment END.TXT is there.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -27,35 +43,50 @@ const files = fs.readdirSync(dir)
     .filter((name) => /^[A-Z0-9_]{1,8}\.[A-Z0-9]{1,3}$/.test(name))
     .map((name) => ({ path: name, contents: new Uint8Array(fs.readFileSync(path.join(dir, name))) }));
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// C: is this folder of the emulator's own file system.
+const home = "/home/web_user/";
+const started = Date.now();
+const asleep = new Int32Array(new SharedArrayBuffer(4));
 
-// The root's files by name; reading a name that is not there crashes the
-// emulator, so every read looks here first.
-async function listing(ci) {
-    const names = new Map();
-    for (const node of (await ci.fsTree()).nodes || [])
-        if (node.nodes === null)
-            names.set(node.name, node.size);
-    return names;
-}
-
-async function main() {
-    const ci = await emulators.dosboxXNode([{ dosboxConf: conf, jsdosConf: { version: "8" } }, ...files]);
-    // SCREEN.TXT is written in one piece, its 25 lines at once.
-    for (let waited = 0; ; waited += 100) {
-        if (waited > limit * 1000) {
+// Called by the emulator, inside its main loop, in place of a turn of
+// Node's event loop: wakeUp goes on with the emulation.
+function turn(module, wakeUp) {
+    const now = Date.now();
+    if (module.wakeUpAt > now) // it is ahead of the time: a sleep it cannot skip
+        Atomics.wait(asleep, 0, 0, module.wakeUpAt - now);
+    if (now - turn.looked >= 20) {
+        turn.looked = now;
+        const end = module.FS.analyzePath(home + "END.TXT");
+        if (end.exists && end.object.usedBytes > 0) {
+            fs.mkdirSync(result);
+            for (const name of module.FS.readdir(home))
+                if (/\.(TXT|IMG)$/.test(name))
+                    fs.writeFileSync(path.join(result, name), module.FS.readFile(home + name));
+            process.exit(0);
+        }
+        if (now - started > limit * 1000) {
             console.error("RUN.BAT did not finish in " + limit + " seconds");
             process.exit(3);
         }
-        await sleep(100);
-        if ((await listing(ci)).get("SCREEN.TXT") > 0)
-            break;
     }
-    fs.mkdirSync(result);
-    for (const name of (await listing(ci)).keys())
-        if (/\.(TXT|IMG)$/.test(name))
-            fs.writeFileSync(path.join(result, name), await ci.fsReadFile(name));
-    process.exit(0);
+    wakeUp();
+}
+turn.looked = 0;
+
+async function main() {
+    // The module that the emulator's code takes as Module: its sync_sleep,
+    // which the emulator sets itself, is answered by turn.
+    const dosboxx = await (await emulators.wasmModules()).dosboxx();
+    const instantiate = dosboxx.instantiate.bind(dosboxx);
+    dosboxx.instantiate = (module) => {
+        Object.defineProperty(module, "sync_sleep", {
+            configurable: true,
+            get: () => (wakeUp) => turn(module, wakeUp),
+            set: () => {},
+        });
+        return instantiate(module);
+    };
+    await emulators.dosboxXNode([{ dosboxConf: conf, jsdosConf: { version: "8" } }, ...files]);
 }
 
 main().catch((e) => {

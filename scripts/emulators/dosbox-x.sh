@@ -1,18 +1,16 @@
 # DOSBox-X: the npm package emulators, built for WebAssembly, under Node,
-# headless. It boots on 24 July 1998 whatever the host's clock says, so with
-# a date SETCLOCK.COM sets its real-time clock and its DOS date and time
-# first. It now and then crashes on its own; dos-session.sh tries such a
-# session again. Sourced by dos-session.sh, which sets here, dir, cpu, date
-# and time.
+# headless. It boots on its own date whatever the host's clock says, so
+# with a date SETCLOCK.COM sets its real-time clock and its DOS date and
+# time first. Sourced by dos-session.sh, which sets here, dir, cpu, date and
+# time. The fields are described in scripts/session-args.sh (emulator_record).
 
 name=DOSBox-X
-version="DOSBox-X version"  # as VER reports it
+version="DOSBox-X version"
 cpus="8086 80186 286 386 auto"
-own_date=1998-07-24   # the clock's date without a date given
-session_date=1998-07-24 # its DOS refuses a year before 1980 and keeps this date
-takes_time=1          # DOS takes the time of day it is given
-dos_sets_clock=1      # a date that DOS takes reaches the real-time clock
-full_drive=A          # a write to a full disk is cut short; IMGMOUNT puts it here
+own_date=1998-07-24
+session_date=$own_date   # its DOS refuses a year before 1980 and keeps its own date
+dos_sets_clock=1
+full_drive=A             # IMGMOUNT puts the full floppy there
 
 emulator_missing() {
     if ! command -v node >/dev/null || [ ! -f "$here/../node_modules/emulators/package.json" ]; then
@@ -25,15 +23,15 @@ emulator_first_lines() {
     [ -z "$full_disk" ] || echo 'IMGMOUNT A FULL.IMG -t floppy'
 }
 
-# The session script ends the emulator once SCREEN.TXT is there.
+# The session script ends the emulator once END.TXT is there.
 emulator_last_line() { :; }
 
 emulator_prepare() { :; }
 emulator_done() { :; }
 
 # 0: RUN.BAT finished; 3: it did not within two thirds of the session's
-# limit (scripts/limits.sh), so that a hang is told from a crash before the
-# session's own limit ends the try; anything else: a crash.
+# limit, so that a hang is told from a crash before the session's own
+# limit ends the try; anything else: a crash.
 emulator_boot() {
     # WebAssembly compiled by the baseline compiler alone: a session is too
     # short for the optimising one to pay for itself (half the CPU time)

@@ -1,15 +1,14 @@
 # DOSBox 0.74, headless. Its real-time clock is the host's: with a date,
-# faketime moves the host's clock for DOSBox alone. Sourced by
-# dos-session.sh, which sets dir, cpu, date and time.
+# faketime moves the host's clock for DOSBox alone, and nothing inside DOS
+# moves it. Sourced by dos-session.sh, which sets dir, cpu, date and time.
+# The fields are described in scripts/session-args.sh (emulator_record).
 
 name=DOSBox
-version="DOSBox version 0.74"  # as VER reports it
-cpus="386 auto"     # the processors it emulates
-own_date=           # without a date, the clock is the host's
-session_date=       # its DOS takes the clock's date, whatever it is
-takes_time=0        # it ignores DOS's set time (21h/2Dh)
-dos_sets_clock=0    # the clock is the host's: a DOS date does not reach it
-full_drive=         # it writes even to a full disk
+version="DOSBox version 0.74"
+cpus="386 auto"
+takes_time=0        # it ignores 21h/2Dh
+settable_clock=0    # its clock is the host's
+# it writes even to a full disk: no full_drive
 
 emulator_missing() {
     command -v dosbox >/dev/null || echo "DOSBox is not installed: run scripts/setup.sh"
@@ -22,8 +21,10 @@ emulator_first_lines() { :; }
 # EXIT ends DOSBox.
 emulator_last_line() { echo EXIT; }
 
+# As many cycles as the host gives: the batch ends sooner, for no more
+# work (a day walk of 120 years takes 4 s in place of 58).
 emulator_prepare() {
-    printf '%s\n' '[sdl]' 'fullscreen=false' '[cpu]' "cputype=$cpu" '[mixer]' 'nosound=true' \
+    printf '%s\n' '[sdl]' 'fullscreen=false' '[cpu]' "cputype=$cpu" 'cycles=max' '[mixer]' 'nosound=true' \
         '[speaker]' 'pcspeaker=false' '[sblaster]' 'sbtype=none' '[gus]' 'gus=false' \
         '[midi]' 'mpu401=none' > "$dir/dosbox.conf"
 }

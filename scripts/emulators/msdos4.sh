@@ -1,17 +1,19 @@
 # MS-DOS 4.00 on the QEMU machine (scripts/qemu.sh): IO.SYS, MSDOS.SYS and
 # COMMAND.COM on a floppy built from Microsoft's open-source release, which
-# DATEWARD does not ship; the variable folder names its folder.
+# DATEWARD does not ship; the variable folder names its folder. The fields
+# are described in scripts/session-args.sh (emulator_record).
 
 name=MS-DOS
-version="MS-DOS Version 4.00"  # as VER reports it
+version="MS-DOS Version 4.00"
 folder=DATEWARD_MSDOS
 floppy=MSDOS4.IMG
 cpus="486 pentium auto"
-early_boot=1980-01-04  # a clock outside 1980-2099 at boot: DOS starts here, the clock is left
-install=copy           # how its users install the release: BIN\DATEWARD.COM copied into C:\DOS
-restarts=1             # an int 19h restart boots it again, the clock as it was
+early_boot=1980-01-04          # the clock, outside 1980-2099, is left as it is
+late_boot=02:08:26             # from about 21:51 at boot its DOS time is 21:50:34 early
+install=copy
+restarts=1
 boot_files="CONFIG.SYS AUTOEXEC.BAT"
-dos_sets_clock=1       # IO.SYS writes a date that DOS takes to the real-time clock at once
-protected_redirect=refused # output redirected to a write-protected disk: DOS asks "Abort, Retry, Fail?"; after F the program does not run
+dos_sets_clock=1               # IO.SYS writes a date that DOS takes to the clock at once
+protected_redirect=refused     # "Abort, Retry, Fail?", then "File creation error"
 pause_prompt="Press any key to continue"
 . "$here/qemu.sh"

@@ -1,11 +1,18 @@
-// DATEWARD.COM itself, in one DOS session a row, on every emulator that
-// has a record in scripts/emulators/: DOSBox, whose clock faketime moves;
-// DOSBox-X, whose clock SETCLOCK.COM sets from inside DOS; and the real DOS
-// kernels (FreeDOS, MS-DOS, Enhanced DR-DOS) on SeaBIOS in QEMU. On each,
-// FAKERTC.COM can stand in for the BIOS clock service. Each run is checked byte for byte (CR LF) in its output,
-// in its exit status, in the DOS date that CHECKDAT.COM reads after it, and
-// in what it wrote to standard error, read off the screen by SCREEN.COM.
-// What an emulator can do comes from its record in scripts/emulators/.
+// DATEWARD.COM itself on every emulator that has a record in
+// scripts/emulators/: DOSBox, whose clock faketime moves; DOSBox-X, whose
+// clock SETCLOCK.COM sets from inside DOS; and the real DOS kernels
+// (FreeDOS, MS-DOS, Enhanced DR-DOS) on SeaBIOS in QEMU. On each,
+// FAKERTC.COM can stand in for the BIOS clock service.
+//
+// A table's rows run in one DOS session (scripts/dos-session.sh --rows),
+// each with its own clock: in as few sessions as the emulator allows,
+// since DOSBox's clock cannot be moved from inside DOS. Each run is checked
+// byte for byte (CR LF) in its output, in its exit status, in the DOS date
+// that CHECKDAT.COM reads before and after it, and in what it wrote to
+// standard error, read off the screen by SCREEN.COM; a row that fails
+// names itself and shows its output. Every session ran on the DOS its
+// record names. A test that fails keeps its sessions' folders and says
+// where. What an emulator can do comes from its record.
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +20,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -25,26 +34,17 @@
 
 static const std::string banner_lines = banner("\r\n");
 
-// An emulator's record, as dos-session.sh --describe gives it.
+// An emulator's record, as dos-session.sh --describe gives it; each field
+// as scripts/session-args.sh describes it.
 struct emulator {
-    std::string key;            // the name of its file in scripts/emulators/
-    std::string name;           // as people write it
-    std::string version;        // as its DOS's VER (or VER /R) reports it
-    std::string folder;         // the variable that names its floppy's folder, if it boots one
-    std::string cpus;           // the processors it emulates, with blanks around each
-    std::string session_date;   // its DOS date when a session's clock is before 1980, if it keeps one
-    std::string early_boot;     // what the kernel does with a clock before 1980 at boot
-    std::string boot_files;     // the kernel's CONFIG.SYS and AUTOEXEC.BAT, if it boots one of its own
-    std::string install;        // how its users install the release: fdinst or copy
-    bool restarts = false;      // an int 19h restart boots the kernel again
-    bool takes_time = true;     // its DOS takes the time of day it is given
-    bool dos_sets_clock = false; // a date that DOS takes reaches the real-time clock
-    std::string full_drive;     // where a full floppy is, if a write to it is cut short
-    std::string pause_prompt;   // what its shell's PAUSE says
-    std::string protected_redirect; // output to a write-protected disk: refused by DOS, or on the console
-    std::string missing;        // why it cannot run here, if it cannot
+    std::string key; // the name of its file in scripts/emulators/
+    std::string name, version, cpus, own_date, session_date, full_drive, folder, floppy;
+    std::string early_boot, late_boot, install, boot_files, pause_prompt, protected_redirect;
+    bool takes_time = true, settable_clock = true, dos_sets_clock = false, restarts = false;
+    std::string missing; // why it cannot run here, if it cannot
 
-    bool has(const std::string &cpu) const { return cpus.find(" " + cpu + " ") != std::string::npos; }
+    bool has(const std::string &cpu) const { return (" " + cpus + " ").find(" " + cpu + " ") != std::string::npos; }
+    bool kernel() const { return !boot_files.empty(); }
     // The name as the tests' names carry it.
     std::string id() const
     {
@@ -65,27 +65,26 @@ static const emulator &describe(const std::string &key)
     emulator e;
     e.key = key;
     run_result r = run({DOS_SESSION, "--describe", key});
+    std::map<std::string, std::string *> text = {
+        {"name", &e.name},         {"version", &e.version},     {"cpus", &e.cpus},
+        {"own_date", &e.own_date}, {"session_date", &e.session_date}, {"full_drive", &e.full_drive},
+        {"folder", &e.folder},     {"floppy", &e.floppy},       {"early_boot", &e.early_boot},
+        {"late_boot", &e.late_boot}, {"install", &e.install},   {"boot_files", &e.boot_files},
+        {"pause_prompt", &e.pause_prompt}, {"protected_redirect", &e.protected_redirect},
+        {"missing", &e.missing},
+    };
+    std::map<std::string, bool *> flags = {{"takes_time", &e.takes_time}, {"settable_clock", &e.settable_clock},
+                                           {"dos_sets_clock", &e.dos_sets_clock}, {"restarts", &e.restarts}};
     std::istringstream in(r.out);
     for (std::string line; std::getline(in, line);) {
         size_t eq = line.find('=');
         if (eq == std::string::npos)
             continue;
         std::string field = line.substr(0, eq), value = line.substr(eq + 1);
-        if (field == "name") e.name = value;
-        if (field == "version") e.version = value;
-        if (field == "folder") e.folder = value;
-        if (field == "cpus") e.cpus = " " + value + " ";
-        if (field == "session_date") e.session_date = value;
-        if (field == "early_boot") e.early_boot = value;
-        if (field == "boot_files") e.boot_files = value;
-        if (field == "install") e.install = value;
-        if (field == "restarts") e.restarts = value == "1";
-        if (field == "takes_time") e.takes_time = value == "1";
-        if (field == "dos_sets_clock") e.dos_sets_clock = value == "1";
-        if (field == "full_drive") e.full_drive = value;
-        if (field == "pause_prompt") e.pause_prompt = value;
-        if (field == "protected_redirect") e.protected_redirect = value;
-        if (field == "missing") e.missing = value;
+        if (text.count(field))
+            *text[field] = value;
+        if (flags.count(field))
+            *flags[field] = value == "1";
     }
     if (r.status != 0 || e.name.empty())
         e.name = key, e.missing = "no record for " + key + ": " + r.err;
@@ -116,23 +115,34 @@ static void skipped_because(const std::string &reason)
     }
 }
 
-struct session {
-    std::string date, time;           // the clock at the start
-    std::vector<std::string> options; // --cpu, --fakertc, --again, --full-disk, --package, --program
-    std::string args;                 // for the program
+// One run of the program in a session, and the clock it runs on.
+struct row {
+    std::string label;      // names the row in the test's messages
+    std::string date, time; // the clock, set before it runs (the first: at boot); empty: as it stands
+    std::string fakertc;    // FAKERTC.COM's reading and the ticks it fails for; empty: the BIOS's
+    std::string args;       // for the program
+    bool again = false;     // it runs a second time
 };
 
-static session at(const std::string &date, const std::string &time = "08:00:00",
-                  const std::vector<std::string> &options = {}, const std::string &args = "")
+static row at(const std::string &date, const std::string &time = DEFAULT_TIME)
 {
-    return {date, time, options, args};
+    row r;
+    r.label = date + " " + time, r.date = date, r.time = time;
+    return r;
+}
+
+static row faked(const std::string &fakertc, const std::string &date = "")
+{
+    row r = date.empty() ? row{} : at(date);
+    r.label = "FAKERTC " + fakertc;
+    r.fakertc = fakertc;
+    return r;
 }
 
 struct dos_run {
     std::string out, rc, out2, rc2;
     std::string before, after; // "YYYY-MM-DD HH:MM:SS"
     std::string errors;        // the lines left on the screen, which RUN.BAT cleared
-    std::string ver;           // what VER and VER /R said
 };
 
 // The first line of a file DOS wrote, without its CR LF.
@@ -150,7 +160,7 @@ static std::string lines_not_blank(const std::string &screen)
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty())
+        if (line.find_first_not_of(' ') != std::string::npos)
             errors += line + "\n";
     }
     return errors;
@@ -165,16 +175,30 @@ static std::time_t seconds(const std::string &dos)
     return timegm(&t);
 }
 
-// The DOS date once the clock is set to date: the emulator's own date
-// where its DOS refuses a year before 1980.
-static std::string dos_date_for(const emulator &e, const std::string &date)
+// What a row ran into, for a failure's message.
+static std::string shown(const row &r, const dos_run &d)
 {
-    return date < "1980" && !e.session_date.empty() ? e.session_date : date;
+    return "row " + r.label + ": DOS date " + d.before + " to " + d.after + ", exit status " + d.rc +
+           ", output:\n" + d.out + (d.out2.empty() ? "" : "second output:\n" + d.out2) +
+           "screen:\n" + d.errors;
 }
 
-// A test on one emulator; its parameter starts with the emulator's key.
+// What the sessions of the test running add to the emulators' log
+// (scripts/dos-session.sh), which ./test.sh and bench/suite-cost.sh read:
+// the log, and the test's group.
+static std::vector<std::string> session_env()
+{
+    std::string group = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    group = group.substr(group.find('/') + 1);
+    return {"EMULATOR_LOG=" BUILD_DIR "/emulator-sessions.log", "EMULATOR_LOG_GROUP=" + group};
+}
+
+// A test on one emulator; its parameter starts with the emulator's key. The
+// folders of its sessions go when it passes, and stay when it fails.
 template <class Param> class OnEmulator : public ::testing::TestWithParam<Param> {
 protected:
+    std::vector<std::string> folders;
+
     const emulator &e() const { return describe(std::get<0>(this->GetParam())); }
 
     void SetUp() override
@@ -185,90 +209,199 @@ protected:
         }
     }
 
-    dos_run run_dos(const session &s)
+    void TearDown() override
     {
-        std::string dir = make_temp_dir();
-        std::vector<std::string> argv = {DOS_SESSION, e().key, BUILD_DIR, dir};
-        if (!s.date.empty()) {
-            argv.push_back(s.date);
-            argv.push_back(s.time);
+        for (const std::string &dir : folders) {
+            if (::testing::Test::HasFailure())
+                std::printf("kept for a look: %s\n", dir.c_str());
+            else
+                std::filesystem::remove_all(dir);
         }
-        argv.insert(argv.end(), s.options.begin(), s.options.end());
-        if (!s.args.empty()) {
-            argv.push_back("--");
-            argv.push_back(s.args);
-        }
-        run_result r = run(argv, {"EMULATOR_LOG=" BUILD_DIR "/emulator-sessions.log"});
-        EXPECT_EQ(r.status, 0) << r.err;
-        dos_run d{read_file(dir + "/OUT.TXT"),    first_line(dir + "/RC.TXT"),
-                  read_file(dir + "/OUT2.TXT"),   first_line(dir + "/RC2.TXT"),
-                  first_line(dir + "/BEFORE.TXT"), first_line(dir + "/AFTER.TXT"),
-                  lines_not_blank(read_file(dir + "/SCREEN.TXT")), read_file(dir + "/VER.TXT")};
-        if (!::testing::Test::HasFailure()) // kept for a look when something failed
-            std::filesystem::remove_all(dir);
-        return d;
     }
 
-    std::string dos_date(const std::string &date) const { return dos_date_for(e(), date); }
+    // One session of the rows, with the options that stand for it all.
+    std::vector<dos_run> run_rows(const std::vector<row> &rows, const std::vector<std::string> &options = {})
+    {
+        std::string dir = make_temp_dir();
+        folders.push_back(dir);
+        std::ofstream list(dir + "/rows");
+        for (const row &r : rows) {
+            list << r.date << ' ' << r.time << (r.fakertc.empty() ? "" : " --fakertc " + r.fakertc)
+                 << (r.again ? " --again" : "") << (r.args.empty() ? "" : " -- " + r.args) << '\n';
+        }
+        list.close();
+        std::vector<std::string> argv = {DOS_SESSION, e().key, BUILD_DIR, dir + "/session", "--rows", dir + "/rows"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        run_result r = run(argv, session_env());
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<dos_run> runs;
+        for (size_t k = 1; k <= rows.size(); ++k) {
+            std::string f = dir + "/session/", n = std::to_string(k);
+            runs.push_back({read_file(f + "OUT" + n + ".TXT"), first_line(f + "RC" + n + ".TXT"),
+                            read_file(f + "OUT2" + n + ".TXT"), first_line(f + "RC2" + n + ".TXT"),
+                            first_line(f + "BEFORE" + n + ".TXT"), first_line(f + "AFTER" + n + ".TXT"),
+                            lines_not_blank(read_file(f + "SCREEN" + n + ".TXT"))});
+        }
+        // the DOS that the session ran on is the one its record names
+        std::string ver = read_file(dir + "/session/VER.TXT");
+        EXPECT_FALSE(e().version.empty());
+        EXPECT_NE(ver.find(e().version), std::string::npos) << "VER says: " << ver;
+        return runs;
+    }
+
+    // The DOS date that run i starts on: the row's, where its DOS takes it;
+    // where the DOS refuses a year before 1980, or the row sets none, the
+    // date that stood: the one its DOS kept at boot, or the last run's.
+    std::string date_before(const std::vector<row> &rows, const std::vector<dos_run> &runs, size_t i) const
+    {
+        const std::string &date = rows[i].date;
+        if (!date.empty() && (date >= "1980" || e().session_date.empty()))
+            return date;
+        if (i == 0)
+            return date.empty() ? "" : e().session_date;
+        return runs[i - 1].after.substr(0, 10);
+    }
 };
 
-// A table's rows on every emulator, one test a row, so that the rows run
-// side by side; where keep says so only.
-template <class Row, size_t N, class Keep>
-static std::vector<std::tuple<std::string, const Row *>> rows_on_each(const Row (&rows)[N], Keep keep)
+// A table's rows on every emulator in as few sessions as each allows: one,
+// or where the clock cannot be set from inside DOS, a session for each row
+// with a date of its own. A parameter: the emulator, the first row and
+// how many.
+using part = std::tuple<std::string, size_t, size_t>;
+
+template <class Row, size_t N, class Keep> static std::vector<part> parts_on_each(const Row (&rows)[N], Keep keep)
 {
-    std::vector<std::tuple<std::string, const Row *>> params;
-    for (const std::string &key : emulators())
-        for (const Row &r : rows)
-            if (keep(describe(key), r))
-                params.emplace_back(key, &r);
-    return params;
+    std::vector<part> parts;
+    for (const std::string &key : emulators()) {
+        const emulator &e = describe(key);
+        if (!keep(e))
+            continue;
+        size_t first = 0;
+        for (size_t i = 1; i < N; ++i)
+            if (!e.settable_clock && !rows[i].clock.date.empty())
+                parts.emplace_back(key, first, i - first), first = i;
+        parts.emplace_back(key, first, N - first);
+    }
+    return parts;
 }
 
-template <class Row, size_t N>
-static std::vector<std::tuple<std::string, const Row *>> rows_on_each(const Row (&rows)[N])
+template <class Row, size_t N> static std::vector<part> parts_on_each(const Row (&rows)[N])
 {
-    return rows_on_each(rows, [](const emulator &, const Row &) { return true; });
+    return parts_on_each(rows, [](const emulator &) { return true; });
 }
 
-// A test's name: the emulator, then the row's label with only letters,
-// digits and underscores.
-template <class Param> static std::string name_of(const ::testing::TestParamInfo<Param> &info)
+// A part's name: the emulator, and where the table takes more than one
+// session there, its first row's label in letters, digits and underscores.
+template <const auto &rows> static std::string part_name(const ::testing::TestParamInfo<part> &info)
 {
-    std::string name = describe(std::get<0>(info.param)).id() + "_";
-    for (char c : std::string(std::get<1>(info.param)->label))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    const emulator &e = describe(std::get<0>(info.param));
+    std::string name = e.id();
+    if (std::get<2>(info.param) < std::size(rows)) {
+        name += "_";
+        for (char c : rows[std::get<1>(info.param)].clock.label)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
     return name;
 }
 
-struct walk_row {
-    const char *label; // the years walked, "FIRST LAST"
+// The rows of a part of a table.
+template <class Row, size_t N> static std::vector<row> rows_of(const Row (&rows)[N], const part &p)
+{
+    std::vector<row> out;
+    for (size_t i = std::get<1>(p); i < std::get<1>(p) + std::get<2>(p); ++i)
+        out.push_back(rows[i].clock);
+    return out;
+}
+
+template <class Row> static const Row &nth(const Row *rows, const part &p, size_t i)
+{
+    return rows[std::get<1>(p) + i];
+}
+
+// The day walks, the longest sessions, come first, so that ctest starts
+// them first. Every day DOS keeps, 1980 to 2099, is walked through the
+// DOS runtime's time and localtime (DAYWALK.COM): by each emulator with a
+// DOS of its own, at 00:00:00 and 23:59:59 where it takes a time, in
+// sessions of sixty years; and by the real kernels between them, twelve
+// years a session dealt to each in turn, at DOS's own time of day (a
+// kernel's set-time call costs QEMU as much as the rest of a day). Each
+// kernel also walks the days where DOSes differ, at 00:00:00 and 23:59:59.
+struct walk {
+    std::string key; // the emulator
+    unsigned first, last;
+    std::string mode; // "", OWN or TURNS, as DAYWALK takes it
 };
 
-// Every day DOS keeps, 1980 to 2099, through the DOS runtime's time and
-// localtime, a dozen years a session so that the sessions run side by side.
-// The longest sessions of all: defined first, so that ctest starts them
-// first.
-static const walk_row walks[] = {
-    {"1980 1991"}, {"1992 2003"}, {"2004 2015"}, {"2016 2027"}, {"2028 2039"},
-    {"2040 2051"}, {"2052 2063"}, {"2064 2075"}, {"2076 2087"}, {"2088 2099"},
-};
+static std::vector<walk> walks()
+{
+    std::vector<walk> walks;
+    std::vector<std::string> kernels;
+    for (const std::string &key : emulators()) {
+        if (describe(key).kernel()) {
+            kernels.push_back(key);
+            walks.push_back({key, 1980, 2099, "TURNS"});
+        } else {
+            walks.push_back({key, 1980, 2039, ""});
+            walks.push_back({key, 2040, 2099, ""});
+        }
+    }
+    for (unsigned first = 1980, k = 0; !kernels.empty() && first <= 2099; first += 12, ++k)
+        walks.push_back({kernels[k % kernels.size()], first, first + 11, "OWN"});
+    return walks;
+}
 
-class DayWalk : public OnEmulator<std::tuple<std::string, const walk_row *>> {};
+// The days that DAYWALK's TURNS walks, counted here apart: each year's last
+// and first day, 28 February to 1 March of each leap year, and each month's
+// last and first day in 1999-2001.
+static unsigned turns(unsigned first, unsigned last)
+{
+    unsigned n = 0;
+    std::tm from{};
+    from.tm_year = int(first) - 1900, from.tm_mday = 1;
+    for (std::time_t t = timegm(&from);; t += 86400) {
+        std::tm d{}, next{};
+        gmtime_r(&t, &d);
+        std::time_t after = t + 86400;
+        gmtime_r(&after, &next);
+        unsigned year = unsigned(d.tm_year + 1900);
+        if (year > last)
+            return n;
+        bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        bool month_turn = d.tm_mday == 1 || next.tm_mday == 1;
+        n += (d.tm_yday == 0 || next.tm_yday == 0) ||
+             (leap && ((d.tm_mon == 1 && d.tm_mday >= 28) || (d.tm_mon == 2 && d.tm_mday == 1))) ||
+             (year >= 1999 && year <= 2001 && month_turn);
+    }
+}
+
+class DayWalk : public OnEmulator<std::tuple<std::string, walk>> {};
 
 TEST_P(DayWalk, EveryDayAsCounted)
 {
-    const walk_row &r = *std::get<1>(GetParam());
-    std::string first = std::string(r.label).substr(0, 4), last = std::string(r.label).substr(5);
-    dos_run d = run_dos(at("2000-01-01", "08:00:00", {"--program", "DAYWALK"}, r.label));
+    const walk &w = std::get<1>(GetParam());
+    row r = at("2000-01-01");
+    r.args = std::to_string(w.first) + " " + std::to_string(w.last) + (w.mode.empty() ? "" : " " + w.mode);
+    dos_run d = run_rows({r}, {"--program", "DAYWALK"})[0];
+    std::string first = std::to_string(w.first), last = std::to_string(w.last);
     std::time_t from = seconds(first + "-01-01 00:00:00"), to = seconds(last + "-12-31 00:00:00");
-    std::string days = std::to_string((to - from) / 86400 + 1);
-    std::string when = e().takes_time ? "00:00:00 and 23:59:59" : "DOS's own time of day";
-    EXPECT_EQ(d.out, first + "-01-01 to " + last + "-12-31, " + days + " days, at " + when + ": as counted\r\n");
+    unsigned days = w.mode == "TURNS" ? turns(w.first, w.last) : unsigned((to - from) / 86400 + 1);
+    std::string when = e().takes_time && w.mode != "OWN" ? "00:00:00 and 23:59:59" : "DOS's own time of day";
+    EXPECT_EQ(d.out, (w.mode == "TURNS" ? "The turns of " : "") + first + "-01-01 to " + last + "-12-31, " +
+                         std::to_string(days) + " days, at " + when + ": as counted\r\n");
     EXPECT_EQ(d.rc, "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(On, DayWalk, ::testing::ValuesIn(rows_on_each(walks)), name_of<DayWalk::ParamType>);
+INSTANTIATE_TEST_SUITE_P(On, DayWalk, ::testing::ValuesIn([] {
+                             std::vector<std::tuple<std::string, walk>> params;
+                             for (const walk &w : walks())
+                                 params.emplace_back(w.key, w);
+                             return params;
+                         }()),
+                         [](const ::testing::TestParamInfo<DayWalk::ParamType> &info) {
+                             const walk &w = std::get<1>(info.param);
+                             return describe(w.key).id() + "_" + std::to_string(w.first) + "_" +
+                                    std::to_string(w.last) + (w.mode.empty() ? "" : "_" + w.mode);
+                         });
 
 // The boots, the next longest tests, before the short ones, so that ctest
 // starts them early.
@@ -311,9 +444,12 @@ TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
     }
 }
 
+// The boots of a kernel with the release installed, each from the disk as
+// the install left it (scripts/kernel-boot.sh), the machine's clock at the
+// boot date of scripts/limits.sh but where the row says.
 struct boot_row {
     const char *label;
-    std::vector<std::string> clock; // how the clock is set for the boot lines
+    std::vector<std::string> clock; // how the clock stands for the boot lines
 };
 
 static const boot_row boots[] = {
@@ -325,62 +461,14 @@ static const boot_row boots[] = {
 };
 
 struct booted {
-    std::string fdinst, files, com, lst, before, after, screen, again, pauses;
-    std::string pkg, pkg2, list, update, rm, files_rm;
+    std::string before, after, screen, again, pauses;
 };
 
-// The kernels' boots: a row on each kernel, each way its users install the
-// release.
-using boot_param = std::tuple<std::string, std::string, const boot_row *>;
-
-template <size_t N> static std::vector<boot_param> boots_on_each(const boot_row (&rows)[N], const char *only = nullptr)
-{
-    std::vector<boot_param> params;
-    for (const std::string &key : emulators()) {
-        std::istringstream ways(describe(key).install);
-        for (std::string way; ways >> way;)
-            if (!describe(key).boot_files.empty() && (!only || way == only))
-                for (const boot_row &r : rows)
-                    params.emplace_back(key, way, &r);
-    }
-    return params;
-}
-
-static std::string boot_name(const ::testing::TestParamInfo<boot_param> &info)
-{
-    std::string way = std::get<1>(info.param);
-    way[0] = char(std::toupper(static_cast<unsigned char>(way[0])));
-    return describe(std::get<0>(info.param)).id() + "_" + way + "_" + std::get<2>(info.param)->label;
-}
-
-// The release installed as each kernel's users install it, then run at
-// boot from the kernel's own boot file with the README's lines for it
-// (scripts/kernel-boot.sh). The machine starts at 2011-03-03 08:00:00.
-class KernelBoot : public OnEmulator<boot_param> {
+// A kernel and a way its users install the release.
+class KernelBoot : public OnEmulator<std::tuple<std::string, std::string>> {
 protected:
     std::string way() const { return std::get<1>(GetParam()); }
-
-    booted install_and_boot(const std::vector<std::string> &clock)
-    {
-        std::string dir = make_temp_dir(), lines = dir + "/LINES.TXT";
-        FILE *f = fopen(lines.c_str(), "w");
-        fputs(boot_lines(way()).c_str(), f);
-        fclose(f);
-        std::vector<std::string> argv = {KERNEL_BOOT, e().key, BUILD_DIR, dir, lines, "--install", way()};
-        argv.insert(argv.end(), clock.begin(), clock.end());
-        run_result r = run(argv);
-        EXPECT_EQ(r.status, 0) << r.err;
-        booted b{read_file(dir + "/FDINST.TXT"),   read_file(dir + "/FILES.TXT"),
-                 read_file(dir + "/DATEWARD.COM"), read_file(dir + "/DATEWARD.LST"),
-                 first_line(dir + "/BEFORE.TXT"),  first_line(dir + "/AFTER.TXT"),
-                 lines_not_blank(read_file(dir + "/SCREEN.TXT")), read_file(dir + "/AGAIN.TXT"),
-                 read_file(dir + "/PAUSES.TXT"), read_file(dir + "/PKG.TXT"), read_file(dir + "/PKG2.TXT"),
-                 read_file(dir + "/LIST.TXT"), read_file(dir + "/UPDATE.TXT"), read_file(dir + "/RM.TXT"),
-                 read_file(dir + "/FILESRM.TXT")};
-        if (!HasFailure())
-            std::filesystem::remove_all(dir);
-        return b;
-    }
+    std::string dir;
 
     void SetUp() override
     {
@@ -395,167 +483,228 @@ protected:
             GTEST_SKIP() << why;
         }
     }
+
+    // The install, every boot row, and the installer's other actions.
+    void install_and_boot()
+    {
+        dir = make_temp_dir();
+        folders.push_back(dir);
+        std::string lines = dir + "/LINES.TXT";
+        std::ofstream(lines) << boot_lines(way());
+        std::vector<std::string> argv = {KERNEL_BOOT, e().key, BUILD_DIR, dir, lines, "--install", way(), "--manage"};
+        for (const boot_row &r : boots) {
+            argv.push_back("--row");
+            argv.push_back(r.label);
+            argv.insert(argv.end(), r.clock.begin(), r.clock.end());
+        }
+        run_result r = run(argv, session_env());
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+
+    std::string file(const std::string &name) const { return read_file(dir + "/" + name); }
+
+    booted boot(const std::string &row) const
+    {
+        std::string d = dir + "/" + row + "/";
+        return {first_line(d + "BEFORE.TXT"), first_line(d + "AFTER.TXT"), lines_not_blank(read_file(d + "SCREEN.TXT")),
+                read_file(d + "AGAIN.TXT"), read_file(d + "PAUSES.TXT")};
+    }
 };
 
-TEST_P(KernelBoot, RunsTheInstalledProgram)
+TEST_P(KernelBoot, InstallsAndRunsTheRelease)
 {
-    const boot_row &r = *std::get<2>(GetParam());
-    booted b = install_and_boot(r.clock);
-    std::string label = r.label, screen;
-    if (label == "ClockReads1900") {
-        // where the kernel boots again on the clock, it starts on its own date
-        EXPECT_EQ(b.before.substr(0, 10), e().restarts ? e().early_boot : "2011-03-03") << b.before;
-        screen = lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
-        std::time_t from = seconds("2000-03-15" + b.before.substr(10)), to = seconds(b.after);
-        EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= 5) << "the time of day kept: " << b.before
-                                                                  << " then " << b.after;
-        EXPECT_NE(b.again.find(e().dos_sets_clock ? "The BIOS date is now: 03/15/2000"
-                                                  : "The BIOS date is now: 03/15/1900"),
-                  std::string::npos)
-            << b.again;
-    } else if (label == "ClockBefore1980AtBoot") {
-        // what the kernel's record says it does with such a clock
-        bool taken = e().early_boot == "20yy";
-        EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e().early_boot) << b.before;
-        screen = lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")) +
-                 "System time is: ";
-        EXPECT_EQ(b.after.substr(0, 10), b.before.substr(0, 10));
-    } else if (label == "GoodClock") {
-        screen = lines_not_blank(banner("\n") + clock_line("03/03/2011", "\n")) + "System time is: Thu Mar 03 08:00:";
-        EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
-    } else if (label == "WriteProtectedDisk") {
-        // DOS either refuses the redirection (its own message on the screen,
-        // answered with F) and never runs the program, or lets the program
-        // write to the screen, which then makes the repair
-        bool refused = e().protected_redirect == "refused";
-        EXPECT_TRUE(refused || e().protected_redirect == "console") << e().protected_redirect;
-        screen = refused ? "" : lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
-        if (refused) {
-            EXPECT_EQ(b.screen.find("DATEWARD"), std::string::npos) << b.screen;
-        }
-        EXPECT_EQ(b.after.substr(0, 10), refused ? "2011-03-03" : "2000-03-15");
-        EXPECT_EQ(b.pauses, refused ? "1\n" : "0\n") << "critical errors answered";
-    } else {
-        screen = lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\n" + e().pause_prompt;
-        EXPECT_EQ(b.after.substr(0, 10), "2011-03-03");
-    }
-    EXPECT_EQ(b.screen.substr(0, screen.size()), screen) << b.screen;
-    if (label != "WriteProtectedDisk") {
-        EXPECT_EQ(b.pauses, label == "FailingClock" ? "1\n" : "0\n") << "pauses answered";
-    }
+    install_and_boot();
+    if (HasFatalFailure())
+        return;
     std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
     EXPECT_FALSE(com.empty());
-    EXPECT_TRUE(b.com == com) << "the installed DATEWARD.COM is not the tested one";
+    EXPECT_TRUE(file("DATEWARD.COM") == com) << "the installed DATEWARD.COM is not the tested one";
+    for (const boot_row &r : boots) {
+        booted b = boot(r.label);
+        std::string label = r.label, screen;
+        SCOPED_TRACE("boot " + label + ": DOS date " + b.before + " to " + b.after + ", pauses " + b.pauses +
+                     "screen:\n" + b.screen);
+        if (label == "ClockReads1900") {
+            // where the kernel boots again on the clock, it starts on its own date
+            EXPECT_EQ(b.before.substr(0, 10), e().restarts ? e().early_boot : BOOT_DATE);
+            screen = lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
+            std::time_t from = seconds("2000-03-15" + b.before.substr(10)), to = seconds(b.after);
+            EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= 5) << "the time of day kept";
+            EXPECT_NE(b.again.find(e().dos_sets_clock ? "The BIOS date is now: 03/15/2000"
+                                                      : "The BIOS date is now: 03/15/1900"),
+                      std::string::npos)
+                << b.again;
+        } else if (label == "ClockBefore1980AtBoot") {
+            // what the kernel's record says it does with such a clock
+            bool taken = e().early_boot == "20yy";
+            EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e().early_boot);
+            screen = lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")) +
+                     "System time is: ";
+            EXPECT_EQ(b.after.substr(0, 10), b.before.substr(0, 10));
+        } else if (label == "GoodClock") {
+            // the boot date as the program shows it, and its time line to the hour
+            std::tm t{};
+            strptime(BOOT_DATE " " DEFAULT_TIME, "%Y-%m-%d %H:%M:%S", &t);
+            std::time_t boot = timegm(&t);
+            gmtime_r(&boot, &t);
+            char bios[16], line[64];
+            std::strftime(bios, sizeof bios, "%m/%d/%Y", &t);
+            std::strftime(line, sizeof line, "System time is: %a %b %d %H:", &t);
+            screen = lines_not_blank(banner("\n") + clock_line(bios, "\n")) + line;
+            EXPECT_EQ(b.after.substr(0, 10), BOOT_DATE);
+        } else if (label == "WriteProtectedDisk") {
+            // DOS either refuses the redirection (its own message on the
+            // screen, answered with F) and never runs the program, or lets
+            // the program write to the screen, which then makes the repair
+            bool refused = e().protected_redirect == "refused";
+            EXPECT_TRUE(refused || e().protected_redirect == "console") << e().protected_redirect;
+            screen = refused ? "" : lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
+            if (refused) {
+                EXPECT_EQ(b.screen.find("DATEWARD"), std::string::npos);
+            }
+            EXPECT_EQ(b.after.substr(0, 10), refused ? BOOT_DATE : "2000-03-15");
+            EXPECT_EQ(b.pauses, refused ? "1\n" : "0\n") << "critical errors answered";
+        } else {
+            screen = lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\n" + e().pause_prompt;
+            EXPECT_EQ(b.after.substr(0, 10), BOOT_DATE);
+        }
+        EXPECT_EQ(b.screen.substr(0, screen.size()), screen);
+        if (label != "WriteProtectedDisk") {
+            EXPECT_EQ(b.pauses, label == "FailingClock" ? "1\n" : "0\n") << "pauses answered";
+        }
+    }
+    if (way() == "fdinst") {
+        // With FreeDOS's configuration as shipped (installsources 0) the
+        // sources stay in the zip, and 4 files come out; FDINST REMOVE
+        // takes away the four files and the package's list.
+        EXPECT_NE(file("FDINST.TXT").find("Package dateward installed: 4 files extracted, 0 errors."),
+                  std::string::npos)
+            << file("FDINST.TXT");
+        EXPECT_EQ(file("FILES.TXT"), "FDOS/APPINFO/\nFDOS/APPINFO/DATEWARD.LSM\nFDOS/BIN/\nFDOS/BIN/DATEWARD.COM\n"
+                                     "FDOS/DOC/\nFDOS/DOC/DATEWARD/\nFDOS/DOC/DATEWARD/DATEWARD.TXT\n"
+                                     "FDOS/DOC/DATEWARD/LICENSE.TXT\nFDOS/PACKAGES/\nFDOS/PACKAGES/DATEWARD.LST\n");
+        EXPECT_EQ(file("DATEWARD.LST"), "C:\\FDOS\\doc\\dateward\\license.txt\r\nC:\\FDOS\\doc\\dateward\\dateward.txt\r\n"
+                                        "C:\\FDOS\\bin\\dateward.com\r\nC:\\FDOS\\appinfo\\dateward.lsm\r\n");
+        EXPECT_NE(file("RM.TXT").find("removing C:\\FDOS\\bin\\dateward.com\r\n"), std::string::npos) << file("RM.TXT");
+        EXPECT_NE(file("RM.TXT").find("Package DATEWARD has been removed."), std::string::npos) << file("RM.TXT");
+        EXPECT_EQ(file("FILESRM.TXT"), "FDOS/PACKAGES/\n") << "what FDINST REMOVE left";
+    }
+    if (way() == "pkg") {
+        // As a SvarDOS user meets PKG: the five files under DOSDIR (BIN is
+        // DOSDIR itself), a second install refused, LIST, UPDATE with the
+        // same file, and RM, which takes away what the install put there.
+        const char *extracted = "appinfo\\dateward.lsm -> C:\\SVARDOS\\appinfo\\\r\n"
+                                "source\\dateward\\sources.zip -> C:\\SVARDOS\\source\\dateward\\\r\n"
+                                "doc\\dateward\\license.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
+                                "doc\\dateward\\dateward.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
+                                "bin\\dateward.com -> C:\\SVARDOS\\\r\n"
+                                "Package dateward installed: 0 errors, 5 files extracted.\r\n";
+        EXPECT_EQ(file("PKG.TXT"), extracted);
+        EXPECT_NE(file("PKG2.TXT").find("Package dateward already installed!"), std::string::npos) << file("PKG2.TXT");
+        EXPECT_EQ(file("LIST.TXT").substr(0, 18), "DATEWARD " PROJECT_VERSION "      ") << file("LIST.TXT");
+        EXPECT_NE(file("UPDATE.TXT").find("Package dateward has been removed.\r\n" + std::string(extracted)),
+                  std::string::npos)
+            << file("UPDATE.TXT");
+        const std::string theirs = "SVARDOS/PKG.CFG\nSVARDOS/PKG.EXE\nSVARDOS/PKG.LNG\n";
+        EXPECT_EQ(file("FILES.TXT"), "SVARDOS/APPINFO/\nSVARDOS/APPINFO/DATEWARD.LSM\nSVARDOS/DATEWARD.COM\n"
+                                     "SVARDOS/DOC/\nSVARDOS/DOC/DATEWARD/\nSVARDOS/DOC/DATEWARD/DATEWARD.TXT\n"
+                                     "SVARDOS/DOC/DATEWARD/LICENSE.TXT\n" + theirs +
+                                     "SVARDOS/SOURCE/\nSVARDOS/SOURCE/DATEWARD/\nSVARDOS/SOURCE/DATEWARD/SOURCES.ZIP\n");
+        EXPECT_NE(file("RM.TXT").find("has been removed."), std::string::npos) << file("RM.TXT");
+        EXPECT_EQ(file("FILESRM.TXT"), "SVARDOS/APPINFO/\n" + theirs) << "what PKG RM left";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(On, KernelBoot, ::testing::ValuesIn(boots_on_each(boots)), boot_name);
+INSTANTIATE_TEST_SUITE_P(On, KernelBoot, ::testing::ValuesIn([] {
+                             std::vector<std::tuple<std::string, std::string>> params;
+                             for (const std::string &key : emulators()) {
+                                 std::istringstream ways(describe(key).install);
+                                 for (std::string way; ways >> way;)
+                                     params.emplace_back(key, way);
+                             }
+                             return params;
+                         }()),
+                         [](const ::testing::TestParamInfo<KernelBoot::ParamType> &info) {
+                             std::string way = std::get<1>(info.param);
+                             way[0] = char(std::toupper(static_cast<unsigned char>(way[0])));
+                             return describe(std::get<0>(info.param)).id() + "_" + way;
+                         });
 
-// What FDINST says and puts where: with FreeDOS's configuration as shipped
-// (installsources 0) the sources stay in the zip, and 4 files come out.
-class FdinstInstall : public KernelBoot {};
-
-TEST_P(FdinstInstall, InstallsAndRemovesTheRelease)
-{
-    booted b = install_and_boot({"--manage"});
-    EXPECT_NE(b.fdinst.find("Package dateward installed: 4 files extracted, 0 errors."), std::string::npos)
-        << b.fdinst;
-    EXPECT_EQ(b.files, "FDOS/APPINFO/\nFDOS/APPINFO/DATEWARD.LSM\nFDOS/BIN/\nFDOS/BIN/DATEWARD.COM\n"
-                       "FDOS/DOC/\nFDOS/DOC/DATEWARD/\nFDOS/DOC/DATEWARD/DATEWARD.TXT\n"
-                       "FDOS/DOC/DATEWARD/LICENSE.TXT\nFDOS/PACKAGES/\nFDOS/PACKAGES/DATEWARD.LST\n");
-    EXPECT_EQ(b.lst, "C:\\FDOS\\doc\\dateward\\license.txt\r\nC:\\FDOS\\doc\\dateward\\dateward.txt\r\n"
-                     "C:\\FDOS\\bin\\dateward.com\r\nC:\\FDOS\\appinfo\\dateward.lsm\r\n");
-    // FDINST REMOVE takes away the four files and the package's list
-    EXPECT_NE(b.rm.find("removing C:\\FDOS\\bin\\dateward.com\r\n"), std::string::npos) << b.rm;
-    EXPECT_NE(b.rm.find("Package DATEWARD has been removed."), std::string::npos) << b.rm;
-    EXPECT_EQ(b.files_rm, "FDOS/PACKAGES/\n") << "what FDINST REMOVE left";
-}
-
-static const boot_row install_only[] = {{"FDINST", {}}};
-
-INSTANTIATE_TEST_SUITE_P(On, FdinstInstall, ::testing::ValuesIn(boots_on_each(install_only, "fdinst")), boot_name);
-
-// What SvarDOS's PKG says and puts where, as a SvarDOS user meets it: the
-// five files under DOSDIR (BIN is DOSDIR itself), a second install
-// refused, LIST, UPDATE with the same file, and RM, which takes away what
-// the install put there.
-class PkgInstall : public KernelBoot {};
-
-TEST_P(PkgInstall, InstallsUpdatesAndRemovesTheRelease)
-{
-    booted b = install_and_boot({"--manage"});
-    const char *extracted = "appinfo\\dateward.lsm -> C:\\SVARDOS\\appinfo\\\r\n"
-                            "source\\dateward\\sources.zip -> C:\\SVARDOS\\source\\dateward\\\r\n"
-                            "doc\\dateward\\license.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
-                            "doc\\dateward\\dateward.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
-                            "bin\\dateward.com -> C:\\SVARDOS\\\r\n"
-                            "Package dateward installed: 0 errors, 5 files extracted.\r\n";
-    EXPECT_EQ(b.pkg, extracted);
-    EXPECT_NE(b.pkg2.find("Package dateward already installed!"), std::string::npos) << b.pkg2;
-    EXPECT_EQ(b.list.substr(0, 18), "DATEWARD " PROJECT_VERSION "      ") << b.list;
-    EXPECT_NE(b.update.find("Package dateward has been removed.\r\n" + std::string(extracted)), std::string::npos)
-        << b.update;
-    const std::string theirs = "SVARDOS/PKG.CFG\nSVARDOS/PKG.EXE\nSVARDOS/PKG.LNG\n";
-    EXPECT_EQ(b.files, "SVARDOS/APPINFO/\nSVARDOS/APPINFO/DATEWARD.LSM\nSVARDOS/DATEWARD.COM\n"
-                       "SVARDOS/DOC/\nSVARDOS/DOC/DATEWARD/\nSVARDOS/DOC/DATEWARD/DATEWARD.TXT\n"
-                       "SVARDOS/DOC/DATEWARD/LICENSE.TXT\n" + theirs +
-                       "SVARDOS/SOURCE/\nSVARDOS/SOURCE/DATEWARD/\nSVARDOS/SOURCE/DATEWARD/SOURCES.ZIP\n");
-    EXPECT_NE(b.rm.find("has been removed."), std::string::npos) << b.rm;
-    EXPECT_EQ(b.files_rm, "SVARDOS/APPINFO/\n" + theirs) << "what PKG RM left";
-}
-
-static const boot_row pkg_only[] = {{"PKG", {}}};
-
-INSTANTIATE_TEST_SUITE_P(On, PkgInstall, ::testing::ValuesIn(boots_on_each(pkg_only, "pkg")), boot_name);
-
+// A clock that reads the year 1900, and the same with arguments, which
+// change nothing, and with a second run, which finds the clock in 2000
+// where DOS carries the date it is given on to the real-time clock, and
+// 1900 again where the clock is the host's.
 struct repair_row {
-    const char *label; // the clock's date
+    row clock;
     const char *bios, *repair;
 };
 
 static const repair_row repairs[] = {
-    {"1900-03-15", "03/15/1900", "15/03/2000"},
-    {"1900-01-01", "01/01/1900", "01/01/2000"},
-    {"1900-12-31", "12/31/1900", "31/12/2000"},
+    {at("1900-03-15"), "03/15/1900", "15/03/2000"},
+    {at("1900-01-01"), "01/01/1900", "01/01/2000"},
+    {at("1900-12-31"), "12/31/1900", "31/12/2000"},
+    {{"1900-03-15 with arguments", "1900-03-15", DEFAULT_TIME, "", "/? /X --help 1999-12-31"}, "03/15/1900",
+     "15/03/2000"},
+    {{"1900-03-15 run twice", "1900-03-15", DEFAULT_TIME, "", "", true}, "03/15/1900", "15/03/2000"},
 };
 
-class Repairs : public OnEmulator<std::tuple<std::string, const repair_row *>> {};
+class Repairs : public OnEmulator<part> {};
 
 TEST_P(Repairs, AClockThatReads1900)
 {
-    const repair_row &r = *std::get<1>(GetParam());
-    dos_run d = run_dos(at(r.label));
-    EXPECT_EQ(d.out, banner_lines + repair_lines(r.bios, r.repair, "\r\n"));
-    EXPECT_EQ(d.rc, "0");
-    EXPECT_EQ(d.errors, "");
-    EXPECT_EQ(d.before.substr(0, 10), dos_date(r.label));
-    EXPECT_EQ(d.after.substr(0, 10), std::string("2000") + (r.label + 4));
+    std::vector<row> rows = rows_of(repairs, GetParam());
+    std::vector<dos_run> runs = run_rows(rows);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const repair_row &r = nth(repairs, GetParam(), i);
+        const dos_run &d = runs[i];
+        SCOPED_TRACE(shown(rows[i], d));
+        EXPECT_EQ(d.out, banner_lines + repair_lines(r.bios, r.repair, "\r\n"));
+        EXPECT_EQ(d.rc, "0");
+        EXPECT_EQ(d.errors, "");
+        EXPECT_EQ(d.before.substr(0, 10), date_before(rows, runs, i));
+        EXPECT_EQ(d.after.substr(0, 10), "2000" + r.clock.date.substr(4));
+        if (r.clock.again) {
+            EXPECT_EQ(d.rc2, "0");
+            if (e().dos_sets_clock) {
+                std::string head = banner_lines + clock_line("03/15/2000", "\r\n");
+                EXPECT_EQ(d.out2.substr(0, head.size()), head);
+                std::time_t from = seconds("2000-03-15" + d.before.substr(10)), to = seconds(d.after);
+                EXPECT_TRUE(time_line_between(d.out2.substr(head.size()), from - 1, to + 1, "\r\n"));
+            } else {
+                EXPECT_EQ(d.out2, d.out);
+            }
+        }
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(On, Repairs, ::testing::ValuesIn(rows_on_each(repairs)),
-                         name_of<Repairs::ParamType>);
+INSTANTIATE_TEST_SUITE_P(On, Repairs, ::testing::ValuesIn(parts_on_each(repairs)), part_name<repairs>);
 
+// Any other year: the time line, and no date changed. The first row is
+// the clock at boot just before midnight, where some kernels start their
+// DOS clock on a time of their own (a record's late_boot).
 struct time_row {
-    const char *label; // the clock's date
-    const char *time, *bios;
+    row clock;
+    const char *bios;
 };
 
 static const time_row times[] = {
-    {"1901-01-01", "08:00:00", "01/01/1901"},
-    {"1904-02-29", "08:00:00", "02/29/1904"},
-    {"1926-05-01", "08:00:00", "05/01/1926"}, // a faulty clock that has counted on since 2000: left alone
-    {"1980-01-01", "00:00:00", "01/01/1980"},
-    {"1999-12-31", "08:00:00", "12/31/1999"},
-    {"2000-01-01", "00:00:05", "01/01/2000"},
-    {"2000-02-29", "12:00:00", "02/29/2000"},
-    {"2000-03-01", "12:00:00", "03/01/2000"},
-    {"2001-02-28", "12:00:00", "02/28/2001"},
-    {"2024-12-31", "22:30:00", "12/31/2024"},
-    {"2038-01-19", "03:14:07", "01/19/2038"},
-    {"2040-06-15", "12:00:00", "06/15/2040"},
-    {"2099-12-31", "12:00:00", "12/31/2099"},
+    {at("1999-12-31", "23:59:00"), "12/31/1999"},
+    {at("1901-01-01"), "01/01/1901"},
+    {at("1904-02-29"), "02/29/1904"},
+    {at("1926-05-01"), "05/01/1926"}, // a faulty clock that has counted on since 2000: left alone
+    {at("1980-01-01", "00:00:00"), "01/01/1980"},
+    {at("1999-12-31"), "12/31/1999"},
+    {at("2000-01-01", "00:00:05"), "01/01/2000"},
+    {at("2000-02-29", "12:00:00"), "02/29/2000"},
+    {at("2000-03-01", "12:00:00"), "03/01/2000"},
+    {at("2001-02-28", "12:00:00"), "02/28/2001"},
+    {at("2024-12-31", "22:30:00"), "12/31/2024"},
+    {at("2038-01-19", "03:14:07"), "01/19/2038"},
+    {at("2040-06-15", "12:00:00"), "06/15/2040"},
+    {at("2099-12-31", "12:00:00"), "12/31/2099"},
 };
 
-class TimeLine : public OnEmulator<std::tuple<std::string, const time_row *>> {};
+class TimeLine : public OnEmulator<part> {};
 
 // The DOS time comes from timer ticks and may differ from the clock it
 // started from by a second, so the time line is compared with every second
@@ -563,112 +712,143 @@ class TimeLine : public OnEmulator<std::tuple<std::string, const time_row *>> {}
 // read after it; everything else must match exactly.
 TEST_P(TimeLine, ForAnyOtherYear)
 {
-    const time_row &r = *std::get<1>(GetParam());
-    dos_run d = run_dos(at(r.label, r.time));
-    std::string head = banner_lines + clock_line(r.bios, "\r\n");
-    ASSERT_EQ(d.out.substr(0, head.size()), head);
-    std::string line = d.out.substr(head.size());
-    std::time_t from = seconds(d.before), to = seconds(d.after);
-    ASSERT_EQ(d.before.substr(0, 10), dos_date(r.label));
-    ASSERT_LE(to - from, 10) << d.before << " to " << d.after;
-    EXPECT_TRUE(time_line_between(line, from - 1, to + 1, "\r\n"))
-        << line << " between " << d.before << " and " << d.after;
-    EXPECT_EQ(d.rc, "0");
-    EXPECT_EQ(d.errors, "");
-    EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10)) << "the date must not change";
-}
-
-INSTANTIATE_TEST_SUITE_P(On, TimeLine, ::testing::ValuesIn(rows_on_each(times)),
-                         name_of<TimeLine::ParamType>);
-
-// The readings that end alike on every platform, from FAKERTC.COM, on a
-// DOS date of 1999-12-31.
-class ClockReading : public OnEmulator<std::tuple<std::string, const reading *>> {};
-
-TEST_P(ClockReading, EndsAsOnEveryPlatform)
-{
-    const reading &r = *std::get<1>(GetParam());
-    dos_run d = run_dos(at("1999-12-31", "08:00:00", {"--fakertc", r.bytes}));
-    EXPECT_EQ(d.out, banner_lines + (*r.bios ? repair_lines(r.bios, r.repair, "\r\n") : ""));
-    EXPECT_EQ(d.rc, std::to_string(r.status));
-    EXPECT_EQ(d.errors, std::string(r.err));
-    EXPECT_EQ(d.after.substr(0, 10), *r.set ? r.set : "1999-12-31");
-}
-
-static std::vector<std::tuple<std::string, const reading *>> readings_on_each()
-{
-    std::vector<std::tuple<std::string, const reading *>> params;
-    for (const std::string &key : emulators())
-        for (const reading &r : readings)
-            params.emplace_back(key, &r);
-    return params;
-}
-
-INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(readings_on_each()),
-                         [](const ::testing::TestParamInfo<ClockReading::ParamType> &info) {
-                             return describe(std::get<0>(info.param)).id() + "_" + std::get<1>(info.param)->bytes;
-                         });
-
-struct failing_row {
-    const char *label;
-    const char *fakertc; // FAKERTC.COM's reading, and the ticks it fails for
-    const char *bios;    // the clock's date, once read
-};
-
-// A clock whose service fails: for a moment, as while it updates, which
-// the program outlasts by trying again on the next two timer ticks, or for
-// good, which it reports. The DOS date is 1999-12-31.
-static const failing_row failing[] = {
-    {"ForTwoTicksThenRepaired", "19000315 2", "03/15/1900"},
-    {"ForTwoTicksThenShowsTheTime", "19991231 2", "12/31/1999"},
-    {"ForThreeTicks", "19000315 3", ""},
-    {"AlwaysFails", "FAIL", ""},
-};
-
-class FailingClock : public OnEmulator<std::tuple<std::string, const failing_row *>> {};
-
-TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
-{
-    const failing_row &r = *std::get<1>(GetParam());
-    std::string fakertc = r.fakertc;
-    std::vector<std::string> options = {"--fakertc", fakertc.substr(0, fakertc.find(' '))};
-    if (fakertc.find(' ') != std::string::npos)
-        options.push_back(fakertc.substr(fakertc.find(' ') + 1));
-    dos_run d = run_dos(at("1999-12-31", "08:00:00", options));
-    std::string bios = r.bios;
-    if (bios.empty()) {
-        EXPECT_EQ(d.out, banner_lines);
-        EXPECT_EQ(d.rc, "1");
-        EXPECT_EQ(d.errors, "Cannot read the real-time clock.\n");
-        EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
-    } else if (bios == "03/15/1900") {
-        EXPECT_EQ(d.out, banner_lines + repair_lines(bios, "15/03/2000", "\r\n"));
+    std::vector<row> rows = rows_of(times, GetParam());
+    std::vector<dos_run> runs = run_rows(rows);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const time_row &r = nth(times, GetParam(), i);
+        const dos_run &d = runs[i];
+        SCOPED_TRACE(shown(rows[i], d));
+        std::string head = banner_lines + clock_line(r.bios, "\r\n");
+        EXPECT_EQ(d.out.substr(0, head.size()), head);
+        std::time_t from = seconds(d.before), to = seconds(d.after);
+        EXPECT_EQ(d.before.substr(0, 10), date_before(rows, runs, i));
+        // the DOS time the row set, or where the machine booted on it, the
+        // time its kernel starts at
+        bool boot = std::get<1>(GetParam()) + i == 0;
+        std::string time = boot && !e().late_boot.empty() ? e().late_boot : r.clock.time;
+        std::time_t set = seconds(d.before.substr(0, 11) + time);
+        EXPECT_TRUE(from >= set - 1 && from <= set + 2) << "the DOS time at the start, " << time;
+        EXPECT_LE(to - from, 10);
+        EXPECT_TRUE(time_line_between(d.out.substr(std::min(head.size(), d.out.size())), from - 1, to + 1, "\r\n"));
         EXPECT_EQ(d.rc, "0");
         EXPECT_EQ(d.errors, "");
-        EXPECT_EQ(d.after.substr(0, 10), "2000-03-15");
-    } else {
-        std::string head = banner_lines + clock_line(bios, "\r\n");
-        ASSERT_EQ(d.out.substr(0, head.size()), head);
-        EXPECT_TRUE(time_line_between(d.out.substr(head.size()), seconds(d.before) - 1, seconds(d.after) + 1,
-                                      "\r\n"))
-            << d.out;
-        EXPECT_EQ(d.rc, "0");
-        EXPECT_EQ(d.errors, "");
-        EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
+        EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10)) << "the date must not change";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(On, FailingClock, ::testing::ValuesIn(rows_on_each(failing)),
-                         name_of<FailingClock::ParamType>);
+INSTANTIATE_TEST_SUITE_P(On, TimeLine, ::testing::ValuesIn(parts_on_each(times)), part_name<times>);
 
+// Readings that no emulated clock gives, from FAKERTC.COM, on a DOS date of
+// 1999-12-31: the readings that end alike on every platform, and a century
+// below 10, which is written one digit wide after a blank.
+struct reading_row {
+    row clock;
+    const reading *r; // null: the century below 10
+};
+
+static const reading_row reading_rows[] = {
+    {faked(readings[0].bytes, "1999-12-31"), &readings[0]},
+    {faked(readings[1].bytes), &readings[1]},
+    {faked(readings[2].bytes), &readings[2]},
+    {faked(readings[3].bytes), &readings[3]},
+    {faked(readings[4].bytes), &readings[4]},
+    {faked(readings[5].bytes), &readings[5]},
+    {faked(readings[6].bytes), &readings[6]},
+    {faked(readings[7].bytes), &readings[7]},
+    {faked("09990315"), nullptr},
+};
+
+class ClockReading : public OnEmulator<part> {};
+
+TEST_P(ClockReading, EndsAsOnEveryPlatform)
+{
+    EXPECT_EQ(std::size(reading_rows), std::size(readings) + 1) << "a reading of the table left out";
+    std::vector<row> rows = rows_of(reading_rows, GetParam());
+    std::vector<dos_run> runs = run_rows(rows);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const reading_row &row = nth(reading_rows, GetParam(), i);
+        const dos_run &d = runs[i];
+        SCOPED_TRACE(shown(rows[i], d));
+        std::string before = i == 0 ? "1999-12-31" : runs[i - 1].after.substr(0, 10);
+        EXPECT_EQ(d.before.substr(0, 10), before);
+        if (!row.r) {
+            std::string head = banner_lines + clock_line("03/15/ 999", "\r\n");
+            EXPECT_EQ(d.out.substr(0, head.size()), head);
+            EXPECT_TRUE(time_line_between(d.out.substr(std::min(head.size(), d.out.size())), seconds(d.before) - 1,
+                                          seconds(d.after) + 1, "\r\n"));
+            EXPECT_EQ(d.rc, "0");
+            EXPECT_EQ(d.after.substr(0, 10), before);
+            continue;
+        }
+        const reading &r = *row.r;
+        EXPECT_EQ(d.out, banner_lines + (*r.bios ? repair_lines(r.bios, r.repair, "\r\n") : ""));
+        EXPECT_EQ(d.rc, std::to_string(r.status));
+        EXPECT_EQ(d.errors, std::string(r.err));
+        EXPECT_EQ(d.after.substr(0, 10), *r.set ? r.set : before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(parts_on_each(reading_rows)), part_name<reading_rows>);
+
+// A clock whose service fails: for a moment, as while it updates, which
+// the program outlasts by trying again on the next two timer ticks, or for
+// good, which it reports. The DOS date is 1999-12-31 at the start.
+struct failing_row {
+    row clock;
+    const char *bios; // the clock's date, once read; empty: never read
+};
+
+static const failing_row failing[] = {
+    {faked("19000315 2", "1999-12-31"), "03/15/1900"}, // the third try answers: repaired
+    {faked("19991231 2"), "12/31/1999"},               // read, and the time shown
+    {faked("19000315 3"), ""},                         // fails on every try
+    {faked("FAIL"), ""},
+};
+
+class FailingClock : public OnEmulator<part> {};
+
+TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
+{
+    std::vector<row> rows = rows_of(failing, GetParam());
+    std::vector<dos_run> runs = run_rows(rows);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const failing_row &r = nth(failing, GetParam(), i);
+        const dos_run &d = runs[i];
+        SCOPED_TRACE(shown(rows[i], d));
+        std::string bios = r.bios, before = d.before.substr(0, 10);
+        if (bios.empty()) {
+            EXPECT_EQ(d.out, banner_lines);
+            EXPECT_EQ(d.rc, "1");
+            EXPECT_EQ(d.errors, "Cannot read the real-time clock.\n");
+            EXPECT_EQ(d.after.substr(0, 10), before);
+        } else if (bios.substr(6) == "1900") {
+            EXPECT_EQ(d.out, banner_lines + repair_lines(bios, "15/03/2000", "\r\n"));
+            EXPECT_EQ(d.rc, "0");
+            EXPECT_EQ(d.errors, "");
+            EXPECT_EQ(d.after.substr(0, 10), "2000-03-15");
+        } else {
+            std::string head = banner_lines + clock_line(bios, "\r\n");
+            EXPECT_EQ(d.out.substr(0, head.size()), head);
+            EXPECT_TRUE(time_line_between(d.out.substr(std::min(head.size(), d.out.size())), seconds(d.before) - 1,
+                                          seconds(d.after) + 1, "\r\n"));
+            EXPECT_EQ(d.rc, "0");
+            EXPECT_EQ(d.errors, "");
+            EXPECT_EQ(d.after.substr(0, 10), before);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(On, FailingClock, ::testing::ValuesIn(parts_on_each(failing)), part_name<failing>);
+
+// An 8086, 80186 or 80286 gets the message on standard error and exit
+// status 1, and the clock reading 1900 is left alone; an 80386 or later
+// makes the repair. Each emulator runs the processors it has, a session
+// each.
 struct processor_row {
     const char *label; // the processor, as --cpu takes it
     bool runs;
 };
 
-// An 8086, 80186 or 80286 gets the message on standard error and exit
-// status 1, and the clock reading 1900 is left alone; an 80386 or later
-// makes the repair. Each emulator runs the rows of the processors it has.
 static const processor_row processors[] = {
     {"8086", false}, {"80186", false}, {"286", false}, {"386", true}, {"486", true}, {"pentium", true},
 };
@@ -678,118 +858,49 @@ class Processor : public OnEmulator<std::tuple<std::string, const processor_row 
 TEST_P(Processor, OlderThanThe80386IsRefused)
 {
     const processor_row &r = *std::get<1>(GetParam());
-    dos_run d = run_dos(at("1900-03-15", "08:00:00", {"--cpu", r.label}));
+    dos_run d = run_rows({at("1900-03-15")}, {"--cpu", r.label})[0];
+    SCOPED_TRACE(shown(at("1900-03-15"), d));
     EXPECT_EQ(d.out, r.runs ? banner_lines + repair_lines("03/15/1900", "15/03/2000", "\r\n") : "");
     EXPECT_EQ(d.rc, r.runs ? "0" : "1");
     EXPECT_EQ(d.errors, r.runs ? "" : "DATEWARD requires an 80386 or later processor.\n");
     EXPECT_EQ(d.after.substr(0, 10), r.runs ? "2000-03-15" : d.before.substr(0, 10));
 }
 
-INSTANTIATE_TEST_SUITE_P(On, Processor,
-                         ::testing::ValuesIn(rows_on_each(processors, [](const emulator &e, const processor_row &r) {
-                             return e.has(r.label);
-                         })),
-                         name_of<Processor::ParamType>);
-
-// The emulators that keep says so of, for the tests without a table.
-template <class Keep> static std::vector<std::tuple<std::string>> each_emulator(Keep keep)
-{
-    std::vector<std::tuple<std::string>> keys;
-    for (const std::string &key : emulators())
-        if (keep(describe(key)))
-            keys.emplace_back(key);
-    return keys;
-}
-
-static std::string emulator_name(const ::testing::TestParamInfo<std::tuple<std::string>> &info)
-{
-    return describe(std::get<0>(info.param)).id();
-}
-
-// The tests of one session or two, on each emulator.
-class DosProgram : public OnEmulator<std::tuple<std::string>> {};
-
-// The program as users get it, out of the release DATEWARD.ZIP.
-TEST_P(DosProgram, ThePackagedProgramRepairsAClockThatReads1900)
-{
-    dos_run d = run_dos(at("1900-03-15", "08:00:00", {"--package"}));
-    EXPECT_EQ(d.out, banner_lines + repair_lines("03/15/1900", "15/03/2000", "\r\n"));
-    EXPECT_EQ(d.rc, "0");
-    EXPECT_EQ(d.errors, "");
-    EXPECT_EQ(d.after.substr(0, 10), "2000-03-15");
-}
-
-TEST_P(DosProgram, IgnoresItsArguments)
-{
-    dos_run plain = run_dos(at("1900-03-15"));
-    dos_run given = run_dos(at("1900-03-15", "08:00:00", {}, "/? /X --help 1999-12-31"));
-    EXPECT_EQ(given.out, plain.out);
-    EXPECT_EQ(given.rc, "0");
-    EXPECT_EQ(given.errors, "");
-    EXPECT_EQ(given.after.substr(0, 10), "2000-03-15");
-}
-
-TEST_P(DosProgram, ACenturyBelow10IsBlankFilled)
-{
-    dos_run d = run_dos(at("1999-12-31", "08:00:00", {"--fakertc", "09990315"}));
-    std::string head =
-        banner_lines + clock_line("03/15/ 999", "\r\n") + "System time is: Fri Dec 31 08:00:";
-    EXPECT_EQ(d.out.substr(0, head.size()), head);
-    EXPECT_EQ(d.rc, "0");
-    EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
-}
-
-// The DOS that the session ran on is the one its record names.
-TEST_P(DosProgram, RunsOnTheDosItsRecordNames)
-{
-    dos_run d = run_dos(at("1999-12-31"));
-    EXPECT_FALSE(e().version.empty());
-    EXPECT_NE(d.ver.find(e().version), std::string::npos) << d.ver;
-    EXPECT_EQ(d.rc, "0");
-}
-
-// Run twice in one session: where DOS carries the date it is given on to
-// the real-time clock, the second run finds the clock in 2000 and shows
-// the time; where the clock is the host's, it finds 1900 again.
-TEST_P(DosProgram, ARepairReachesTheClockWhereDosWritesIt)
-{
-    dos_run d = run_dos(at("1900-03-15", "08:00:00", {"--again"}));
-    EXPECT_EQ(d.out, banner_lines + repair_lines("03/15/1900", "15/03/2000", "\r\n"));
-    EXPECT_EQ(d.rc, "0");
-    EXPECT_EQ(d.rc2, "0");
-    if (e().dos_sets_clock) {
-        std::string head = banner_lines + clock_line("03/15/2000", "\r\n");
-        EXPECT_EQ(d.out2.substr(0, head.size()), head);
-        std::time_t from = seconds("2000-03-15" + d.before.substr(10)), to = seconds(d.after);
-        EXPECT_TRUE(time_line_between(d.out2.substr(head.size()), from - 1, to + 1, "\r\n"))
-            << d.out2 << " between " << d.before << " and " << d.after;
-    } else {
-        EXPECT_EQ(d.out2, d.out);
-    }
-    EXPECT_EQ(d.after.substr(0, 10), "2000-03-15");
-}
-
-INSTANTIATE_TEST_SUITE_P(On, DosProgram,
-                         ::testing::ValuesIn(each_emulator([](const emulator &) { return true; })),
-                         emulator_name);
+INSTANTIATE_TEST_SUITE_P(On, Processor, ::testing::ValuesIn([] {
+                             std::vector<std::tuple<std::string, const processor_row *>> params;
+                             for (const std::string &key : emulators())
+                                 for (const processor_row &r : processors)
+                                     if (describe(key).has(r.label))
+                                         params.emplace_back(key, &r);
+                             return params;
+                         }()),
+                         [](const ::testing::TestParamInfo<Processor::ParamType> &info) {
+                             return describe(std::get<0>(info.param)).id() + "_" + std::get<1>(info.param)->label;
+                         });
 
 // Where a write to a full disk is cut short: DOSBox writes on regardless.
 class FullDisk : public OnEmulator<std::tuple<std::string>> {};
 
 TEST_P(FullDisk, FailsTheRun)
 {
-    dos_run d = run_dos(at("1999-12-31", "08:00:00", {"--full-disk"}));
+    dos_run d = run_rows({at("1999-12-31")}, {"--full-disk"})[0];
+    SCOPED_TRACE(shown(at("1999-12-31"), d));
     EXPECT_EQ(d.out, "");
     EXPECT_EQ(d.rc, "1");
     EXPECT_EQ(d.errors, "Cannot write to standard output.\n");
     EXPECT_EQ(d.after.substr(0, 10), "1999-12-31");
 }
 
-INSTANTIATE_TEST_SUITE_P(On, FullDisk,
-                         ::testing::ValuesIn(each_emulator([](const emulator &e) { return !e.full_drive.empty(); })),
-                         emulator_name);
-
-
+INSTANTIATE_TEST_SUITE_P(On, FullDisk, ::testing::ValuesIn([] {
+                             std::vector<std::tuple<std::string>> keys;
+                             for (const std::string &key : emulators())
+                                 if (!describe(key).full_drive.empty())
+                                     keys.emplace_back(key);
+                             return keys;
+                         }()),
+                         [](const ::testing::TestParamInfo<FullDisk::ParamType> &info) {
+                             return describe(std::get<0>(info.param)).id();
+                         });
 
 // A session whose files cannot be made says that its set-up failed, and
 // is not tried: no emulator runs, and no try is counted.
@@ -825,7 +936,7 @@ TEST(PlatformTable, InTheReadmeMatchesTheRecords)
                                 [&](const std::string &r) { return r.rfind("| `" + key + "` |", 0) == 0; });
         ASSERT_NE(row, rows.end()) << "no row for " << key;
         EXPECT_NE(row->find("| " + e.version), std::string::npos) << *row;
-        std::string cpus = e.cpus.substr(1, e.cpus.find(" auto ") - 1);
+        std::string cpus = e.cpus.substr(0, e.cpus.find(" auto"));
         EXPECT_NE(row->find("| " + cpus + " |"), std::string::npos) << *row << " lacks " << cpus;
         rows.erase(row);
     }
@@ -861,8 +972,12 @@ TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
         ASSERT_NE(line, std::string::npos) << section;
         std::string before = section.substr(line, section.find('\n', line) - line);
         std::string kept = e.session_date.empty() ? "" : " (its DOS takes no date before 1980: it kept the date it booted on)";
-        EXPECT_EQ(before.substr(0, 31), "DOS date before: " + dos_date_for(e, "1900-03-15") + " 08:") << before;
+        std::string date = e.session_date.empty() ? "1900-03-15" : e.session_date;
+        EXPECT_EQ(before.substr(0, 34), "DOS date before: " + date + " " + std::string(DEFAULT_TIME).substr(0, 6))
+            << before;
         EXPECT_EQ(before.substr(36), kept) << before;
-        EXPECT_NE(section.find("DOS date after:  2000-03-15 08:00:"), std::string::npos) << section;
+        EXPECT_NE(section.find("DOS date after:  2000-03-15 " + std::string(DEFAULT_TIME).substr(0, 6)),
+                  std::string::npos)
+            << section;
     }
 }

@@ -2,11 +2,19 @@
 # The DOS link refuses what the image could not do: code that needs a
 # constructor, an image past its budget, a BSS that leaves no room for the
 # stack; and links a small image that does none of these. Each case is a
-# few lines of C++ linked as add_com links, with com.ld and a budget of
-# 2048 bytes.
-# usage: tests/dos/link-refuses.sh CXX COM_LD
+# few lines of C++ compiled and linked as add_com (platform/dos/CMakeLists.txt)
+# does it, with the flags it is given, which the build hands over, com.ld,
+# the build's stack room and a budget of 2048 bytes.
+# usage: tests/dos/link-refuses.sh CXX COM_LD STACK_ROOM COMPILE_FLAGS... --link LINK_FLAGS...
 set -eu
-cxx=$1 script=$2
+cxx=$1 script=$2 stack_room=$3 compile= link=
+shift 3
+for flag in "$@"; do # no flag has a blank in it
+    if [ "$flag" = --link ]; then link=" "
+    elif [ -n "$link" ]; then link="$link $flag"
+    else compile="$compile $flag"
+    fi
+done
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failed=0
@@ -14,11 +22,11 @@ failed=0
 # case NAME EXPECTED SOURCE: EXPECTED is "links", or the words the link must fail with
 case_() {
     printf '%s\n' "$3" > "$dir/$1.cpp"
-    "$cxx" -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-pie \
-        -fno-asynchronous-unwind-tables -ffunction-sections -fdata-sections -c "$dir/$1.cpp" -o "$dir/$1.o"
+    # shellcheck disable=SC2086
+    "$cxx" $compile -c "$dir/$1.cpp" -o "$dir/$1.o"
     status=0
-    "$cxx" -m16 -nostdlib -static -Wl,-m,elf_i386,--build-id=none,--gc-sections,--no-warn-rwx-segments \
-        -Wl,-T,"$script",--defsym=__budget=2048,--defsym=__stack_room=2048 \
+    # shellcheck disable=SC2086
+    "$cxx" $compile $link -Wl,-T,"$script",--defsym=__budget=2048,--defsym=__stack_room="$stack_room" \
         -o "$dir/$1.elf" "$dir/$1.o" > "$dir/$1.log" 2>&1 || status=$?
     if [ "$2" = links ]; then
         if [ "$status" -eq 0 ]; then echo "$1: links"; else echo "$1: did not link:"; cat "$dir/$1.log"; failed=1; fi
@@ -35,6 +43,6 @@ start='extern "C" __attribute__((section(".start"))) void _start()'
 case_ small links "volatile char c; $start { c = 1; }"
 case_ constructor "needs constructors" "struct s { s(); }; s one; $start {}"
 case_ budget "larger than its budget" \
-    "extern const char pad[3000] = {1}; volatile char c; $start { c = pad[c]; }"
-case_ stack "no room for the stack" "char big[64000]; $start { big[0] = 1; }"
+    "extern const char pad[3000] = {1}; volatile unsigned char c; $start { c = pad[c]; }"
+case_ stack "no room for the stack" "volatile char big[64000]; $start { big[0] = 1; }"
 exit $failed

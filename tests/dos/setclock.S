@@ -3,6 +3,7 @@
 # the DOS date and time through 21h (2Bh and 2Dh), for the emulator tests
 # on an emulator whose clock cannot be moved from outside. DOS refuses a
 # date before 1980: its date then stays as it was, and only the clock moves.
+# It writes the clock's century byte (CMOS 32h) itself as well.
 # The DOS time is set half a second on, since DOS rounds its ticks down.
 # 8086 code.
 
@@ -47,9 +48,28 @@ _start:
         mov     $0x2d, %ah
         int     $0x21
 
-        mov     clock, %ch              # the clock, after DOS, which may write it too
+        # The clock, after DOS, which may write it too. SeaBIOS keeps the
+        # century that 05h is given in its own memory, not in the clock's
+        # century byte (CMOS 32h), which QEMU's clock counts its years in;
+        # and QEMU's clock takes each register as the BIOS writes it (year,
+        # month, day) and turns a date that does not exist into one that
+        # does, 1900-02-29 into 1900-03-01. So the day goes to the 1st,
+        # then the century byte and the year and the month change, and then
+        # the day goes to its own value.
+        mov     $0x04, %ah
+        int     $0x1a
+        mov     $0x01, %dl
+        mov     $0x05, %ah
+        int     $0x1a
+        mov     $0x32, %al
+        out     %al, $0x70
+        mov     clock, %al
+        out     %al, $0x71
+        mov     clock, %ch
         mov     clock + 1, %cl
         mov     clock + 2, %dh
+        mov     $0x05, %ah
+        int     $0x1a
         mov     clock + 3, %dl
         mov     $0x05, %ah
         int     $0x1a
