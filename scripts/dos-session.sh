@@ -10,6 +10,7 @@
 #        scripts/dos-session.sh EMULATOR BUILD_DIR DIR --rows FILE [OPTIONS]
 #        scripts/dos-session.sh KERNEL BUILD_DIR DIR --boot DISK FILE... [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]
 #        scripts/dos-session.sh --describe EMULATOR
+#        scripts/dos-session.sh --records   (every record described, each after a line record=EMULATOR)
 #        scripts/dos-session.sh --list
 # EMULATOR: the name of a file in scripts/emulators/. --help lists the options.
 #
@@ -46,7 +47,9 @@
 #   finished (exit status 0);
 #   DOS did not finish: the batch did not end within the time limit, or the
 #     machine stopped by itself: a hang (1, never tried again);
-#   the set-up failed: the files could not be made (1, not tried again);
+#   the set-up failed: the files could not be made, or DOS did not come up
+#     as its record says (in its cpu_mode, with its boot_says line on the
+#     screen) (1, not tried again);
 #   the emulator failed: it crashed, gave nothing back, or did not boot as
 #     far as the batch (1, after $session_tries tries).
 # Each session adds "EMULATOR TRIES MILLISECONDS CPU_MILLISECONDS GROUP"
@@ -58,6 +61,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${1:-}" = --list ]; then
     emulator_list
+    exit 0
+fi
+if [ "${1:-}" = --records ]; then
+    for e in $(emulator_list); do
+        echo "record=$e"
+        emulator_describe "$e"
+    done
     exit 0
 fi
 if [ "${1:-}" = --describe ]; then
@@ -244,8 +254,12 @@ trap - EXIT
 export here build dir cpu date time session_limit boot_disk boot_given watch protected_b picture picture_text
 started=$(date +%s%N)
 log=$dir/$emulator.log
-if ! sh -c 'set -eu; . "$1"; . "$2"; emulator_prepare' sh "$here/limits.sh" "$here/emulators/$emulator.sh" \
-        > "$log" 2>&1; then
+# (each in a shell of its own, with the record's fields as emulator_record
+# reads them)
+in_record() {
+    sh -c 'set -eu; . "$here/session-args.sh"; emulator_record "$1"; shift; "$@"' sh "$emulator" "$@"
+}
+if ! in_record emulator_prepare > "$log" 2>&1; then
     echo "$name: the set-up failed: $(tail -n 3 "$log" | tr '\n' ' ')(its log is $log)" >&2
     exit 1
 fi
@@ -254,8 +268,8 @@ while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$session_tri
     tries=$((tries + 1))
     rm -rf "$dir/result"
     status=0
-    timeout "$session_limit" sh -c 'set -eu; . "$1"; . "$2"; emulator_boot' sh "$here/limits.sh" \
-        "$here/emulators/$emulator.sh" >> "$log" 2>&1 || status=$?
+    timeout "$session_limit" sh -c 'set -eu; . "$here/session-args.sh"; emulator_record "$1"; emulator_boot' \
+        sh "$emulator" >> "$log" 2>&1 || status=$?
     [ "$status" -ne 124 ] || status=3
     # a machine that never got as far as the batch failed to boot: the
     # emulator's failure, not a program that hangs
@@ -282,6 +296,19 @@ case $status in
     3) echo "$name: DOS did not finish: the batch did not end within $session_limit s, or the machine stopped; its log is $log" >&2; exit 1 ;;
     *) echo "$name: the emulator failed $tries times (it crashed, gave no result, or did not boot as far as the batch); its last log is $log" >&2; exit 1 ;;
 esac
+# DOS came up as the record says: in its mode, with its line on the screen.
+machine=
+if [ -n "$cpu_mode" ] && [ "$(tr -d '\r' < "$dir/result/MODE.TXT" 2>/dev/null)" != "$cpu_mode" ]; then
+    machine="DOS ran in $(tr -d '\r' < "$dir/result/MODE.TXT" 2>/dev/null || echo 'a mode it did not say') mode, not in $cpu_mode mode"
+elif [ -n "$boot_says" ] && ! grep -q "$boot_says" "$dir/result/BOOT.TXT" 2>/dev/null; then
+    machine="\"$boot_says\" did not stand on the screen after the boot"
+fi
+if [ -n "$machine" ]; then
+    echo "$name: the set-up failed: $machine as its record says; the screen after the boot is in $dir/BOOT.TXT" >&2
+    cp "$dir/result/BOOT.TXT" "$dir/" 2>/dev/null || true
+    exit 1
+fi
+rm -f "$dir/result/BOOT.TXT" "$dir/result/MODE.TXT"
 if [ -z "$boot_disk" ]; then
     for f in "$dir"/result/*.TXT; do
         mv "$f" "$dir/"
@@ -291,5 +318,5 @@ if [ -z "$boot_disk" ]; then
         mcopy -n -i "$dir/result/FULL.IMG" '::OUT*.TXT' "$dir/"
     fi
 fi
-(. "$here/limits.sh"; . "$here/emulators/$emulator.sh"; emulator_done)
+in_record emulator_done
 rm -rf "$dir/disk" "$dir/result"

@@ -131,15 +131,18 @@ boot_batch() {
         pkg) set -- 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' "$@" ;;
     esac
     mkdir -p "$dir/install"
-    dos_text "$dir/install/AUTOEXEC.BAT" '@ECHO OFF' "C:\\MARK.COM $first_mark" "$@" \
-        "C:\\MARK.COM $last_mark" 'C:\QEMUEXIT.COM'
+    {
+        printf '%s\r\n' '@ECHO OFF' "C:\\MARK.COM $first_mark"
+        machine_lines | sed 's/$/\r/'
+        printf '%s\r\n' "$@" "C:\\MARK.COM $last_mark" 'C:\QEMUEXIT.COM'
+    } > "$dir/install/AUTOEXEC.BAT"
     session install "$boot_date" "$hd" "$dir/install/AUTOEXEC.BAT"
 }
 
 # The hard disk, with the test programs on it.
 hd_image "$hd"
-mcopy -i "$c" "$build/QEMUEXIT.COM" "$build/MARK.COM" "$build/RESTART.COM" "$build/CHECKDAT.COM" \
-    "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$build/FAKERTC.COM" ::
+mcopy -i "$c" "$build/QEMUEXIT.COM" "$build/MARK.COM" "$build/CPUMODE.COM" "$build/RESTART.COM" \
+    "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$build/FAKERTC.COM" ::
 
 if [ "$install" = fdinst ]; then
     # First boot: the install, with FDINST and its configuration from FDNPKG.ZIP.
@@ -186,7 +189,9 @@ fi
 boot_files() {
     b_dir=$1 b_setclock=$2 b_fakertc=$3 b_lines=$4
     {
-        printf '%s\r\n' '@ECHO OFF' "C:\\MARK.COM $first_mark" "$first" "$path" 'C:'
+        printf '%s\r\n' '@ECHO OFF' "C:\\MARK.COM $first_mark"
+        machine_lines | sed 's/$/\r/'
+        printf '%s\r\n' "$first" "$path" 'C:'
         if [ -n "$b_setclock" ] && [ "$restarts" = 1 ]; then
             printf '%s\r\n' 'IF EXIST C:\RESTART.TXT GOTO booted' 'ECHO once> C:\RESTART.TXT' \
                 "SETCLOCK.COM $b_setclock $(echo "$default_time" | tr -d :)" 'RESTART.COM' ':booted'

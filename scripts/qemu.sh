@@ -11,6 +11,7 @@
 session_date=1997-07-01 # the clock at boot for a session's date before 1980, which no DOS
                         # here takes: SETCLOCK.COM then sets the clock from inside DOS
 full_drive=B
+cpu_mode=${cpu_mode:-real}
 
 # QEMUEXIT.COM writes this to the exit port, and QEMU then ends with
 # (value << 1) | 1: a status that QEMU's own errors (1) never give.
@@ -25,12 +26,19 @@ folder_path() {
 floppy_path() {
     printf '%s/%s' "$(folder_path)" "$floppy"
 }
+driver_path() {
+    eval "printf '%s' \"\${$driver_folder:-}\""
+}
 
 emulator_missing() {
     if [ -z "$(folder_path)" ]; then
         echo "no $name boot floppy: set $folder to the folder that holds $floppy"
     elif [ ! -f "$(floppy_path)" ]; then
         echo "no $name boot floppy: $(floppy_path) is missing"
+    elif [ -n "$drivers" ] && [ -z "$(driver_path)" ]; then
+        echo "no $drivers for $name: set $driver_folder to the folder that holds it"
+    elif [ -n "$drivers" ] && ! (cd "$(driver_path)" && ls $drivers) >/dev/null 2>&1; then
+        echo "no $drivers for $name in $(driver_path)"
     elif ! command -v qemu-system-i386 >/dev/null || ! command -v mformat >/dev/null; then
         echo "QEMU or mtools is not installed: run scripts/setup.sh"
     fi
@@ -47,12 +55,22 @@ first_mark='the batch started' last_mark='the batch ended'
 
 emulator_first_lines() {
     echo "MARK.COM $first_mark"
+    machine_lines
     if early; then
         echo "SETCLOCK.COM $(echo "$date" | tr -d -) $(echo "$time" | tr -d :)"
     fi
 }
 
 emulator_last_line() { printf '%s\n' "MARK.COM $last_mark" QEMUEXIT.COM; }
+
+# The lines that show how DOS came up, before anything clears the screen:
+# the screen after boot (BOOT.TXT, where the record names a line on it)
+# and the mode DOS runs in (MODE.TXT), on C:, where dos-session.sh reads
+# them and holds them against the record.
+machine_lines() {
+    [ -z "$boot_says" ] || printf '%s\n' 'C:\SCREEN.COM > C:\BOOT.TXT'
+    [ -z "$cpu_mode" ] || printf '%s\n' 'C:\CPUMODE.COM > C:\MODE.TXT'
+}
 
 # Whether the last try got as far as the batch.
 emulator_reached_batch() {
@@ -72,17 +90,23 @@ hd_image() {
 }
 
 # boot_floppy IMAGE FILE...: a copy of the kernel's floppy with the files
-# laid on it, over those of the same name, and the record's config_first
-# line at the top of its CONFIG.SYS.
+# laid on it, over those of the same name, the record's drivers beside
+# them, and its config_first line at the top of the CONFIG.SYS it boots on
+# (FDCONFIG.SYS, where the files bring one).
 boot_floppy() {
     image=$1
     shift
     cp "$(floppy_path)" "$image"
     chmod u+w "$image"
     mcopy -o -i "$image" "$@" ::
+    for driver in $drivers; do
+        mcopy -o -i "$image" "$(driver_path)/$driver" ::
+    done
     if [ -n "${config_first:-}" ]; then
-        { printf '%s\r\n' "$config_first"; mtype -i "$image" ::CONFIG.SYS; } > "$image.sys"
-        mcopy -o -i "$image" "$image.sys" ::CONFIG.SYS
+        sys=${boot_files%% *}
+        mdir -i "$image" "::$sys" > /dev/null 2>&1 || sys=CONFIG.SYS
+        { printf '%s\r\n' "$config_first"; mtype -i "$image" "::$sys"; } > "$image.sys"
+        mcopy -o -i "$image" "$image.sys" "::$sys"
         rm -f "$image.sys"
     fi
 }
@@ -164,7 +188,7 @@ emulator_prepare() {
     fi
     printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"
     boot_floppy "$dir/boot.img" "$dir/AUTOEXEC.BAT"
-    cp "$build/QEMUEXIT.COM" "$build/MARK.COM" "$dir/disk/"
+    cp "$build/QEMUEXIT.COM" "$build/MARK.COM" "$build/CPUMODE.COM" "$dir/disk/"
     hd_image "$dir/hd.img"
     mcopy -i "$dir/hd.img@@32256" "$dir"/disk/* ::
 }
@@ -189,9 +213,15 @@ emulator_boot() {
             0) return 3 ;;
             *) return "$status" ;;
         esac
+        mkdir "$dir/result"
+        # what the boot showed of itself, taken off the disk that the next boot gets
+        for f in BOOT.TXT MODE.TXT; do
+            if mcopy -n -i "$dir/run.img@@32256" "::$f" "$dir/result/" 2>/dev/null; then
+                mdel -i "$dir/run.img@@32256" "::$f"
+            fi
+        done
         mv "$dir/run.img" "$boot_disk"
         rm -f "$dir/run-slave.img"
-        mkdir "$dir/result"
         return
     fi
     cp "$dir/hd.img" "$dir/run.img"

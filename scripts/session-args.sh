@@ -41,7 +41,15 @@ emulator_record() {
     install=             # how its users install the release: fdinst, copy or pkg
     restarts=0           # 1: an int 19h restart boots it again, on the clock as it is
     boot_files=          # its CONFIG.SYS and AUTOEXEC.BAT, as it names them
-    config_first=        # a line put first in its floppy's CONFIG.SYS
+    config_first=        # a line put first in the CONFIG.SYS (or FDCONFIG.SYS) it boots on
+    driver_folder=       # the variable that names the folder of the drivers below
+    drivers=             # files of that folder laid on its boot floppy (a driver
+                         # that config_first loads)
+    cpu_mode=            # the mode DOS runs in, as CPUMODE.COM says it at the start of
+                         # every session: real, or virtual-8086 (under a protected-mode
+                         # monitor); a session that finds another fails
+    boot_says=           # a line that stands on the screen when DOS has booted (a
+                         # driver's), checked in every session
     pause_prompt=        # what its shell's PAUSE says
     protected_redirect=  # output redirected to a write-protected disk: refused (DOS
                          # asks, and after Fail the program does not run) or
@@ -66,7 +74,8 @@ emulator_describe() {
             session_date "$session_date" takes_time "$takes_time" settable_clock "$settable_clock" \
             dos_sets_clock "$dos_sets_clock" full_drive "$full_drive" folder "$folder" floppy "$floppy" \
             early_boot "$early_boot" late_boot "$late_boot" install "$install" restarts "$restarts" \
-            boot_files "$boot_files" config_first "$config_first" pause_prompt "$pause_prompt" \
+            boot_files "$boot_files" config_first "$config_first" driver_folder "$driver_folder" \
+            drivers "$drivers" cpu_mode "$cpu_mode" boot_says "$boot_says" pause_prompt "$pause_prompt" \
             protected_redirect "$protected_redirect" missing "$(emulator_why)"
     )
 }

@@ -103,8 +103,8 @@ TEST(RunChecks, AWrongUseIsRefusedAndNamed)
         {{"--cpu", "8088"}, "Not a processor type: 8088 (give 8086, 80186, 286, 386, 486, pentium or auto)\n"},
         {{"--bogus"}, "Not an option: --bogus\n"},
         {{"--program", "NOSUCH"},
-         "Not a program of the build: NOSUCH (give one of: CHECKDAT DATEWARD DAYWALK FAKERTC MARK QEMUEXIT RESTART "
-         "SCREEN SETCLOCK)\n"},
+         "Not a program of the build: NOSUCH (give one of: CHECKDAT CPUMODE DATEWARD DAYWALK FAKERTC MARK QEMUEXIT "
+         "RESTART SCREEN SETCLOCK)\n"},
         {{"1999-12-31", "08:00:00", "09:00:00"}, "One date and one time at most: 09:00:00 is one word too many\n"},
     };
     for (const auto &r : rows) {
@@ -130,10 +130,10 @@ TEST(RunChecks, TakesEachNameOfAProcessor)
 // naming the emulators that could and what each lacks.
 TEST(RunChecks, ASessionNoEmulatorHereCanRunIsRefused)
 {
-    run_result got = check({"--cpu", "486"}, {"DATEWARD_FREEDOS", "DATEWARD_MSDOS", "DATEWARD_EDRDOS"});
+    run_result got = check({"--cpu", "486"}, {"DATEWARD_FREEDOS", "DATEWARD_MSDOS", "DATEWARD_EDRDOS", "DATEWARD_JEMM"});
     EXPECT_EQ(got.status, 2);
-    EXPECT_EQ(got.err.rfind("No emulator here can run a session with a processor 486: edrdos, freedos, msdos4 "
-                            "could, but no Enhanced DR-DOS boot floppy: set DATEWARD_EDRDOS",
+    EXPECT_EQ(got.err.rfind("No emulator here can run a session with a processor 486: edrdos, freedos, "
+                            "freedos-jemmex, msdos4 could, but no Enhanced DR-DOS boot floppy: set DATEWARD_EDRDOS",
                             0),
               0u)
         << got.err;

@@ -56,50 +56,68 @@ struct emulator {
     }
 };
 
-static const emulator &describe(const std::string &key)
+// Every record, as dos-session.sh --records gives them: read once a
+// process, when the tests are listed or run, so that a new record needs no
+// new build.
+static std::map<std::string, emulator> &records()
 {
-    static std::map<std::string, emulator> known;
-    auto it = known.find(key);
-    if (it != known.end())
-        return it->second;
-    emulator e;
-    e.key = key;
-    run_result r = run({DOS_SESSION, "--describe", key});
-    std::map<std::string, std::string *> text = {
-        {"name", &e.name},         {"version", &e.version},     {"cpus", &e.cpus},
-        {"own_date", &e.own_date}, {"session_date", &e.session_date}, {"full_drive", &e.full_drive},
-        {"folder", &e.folder},     {"floppy", &e.floppy},       {"early_boot", &e.early_boot},
-        {"late_boot", &e.late_boot}, {"install", &e.install},   {"boot_files", &e.boot_files},
-        {"pause_prompt", &e.pause_prompt}, {"protected_redirect", &e.protected_redirect},
-        {"missing", &e.missing},
-    };
-    std::map<std::string, bool *> flags = {{"takes_time", &e.takes_time}, {"settable_clock", &e.settable_clock},
-                                           {"dos_sets_clock", &e.dos_sets_clock}, {"restarts", &e.restarts}};
-    std::istringstream in(r.out);
-    for (std::string line; std::getline(in, line);) {
-        size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        std::string field = line.substr(0, eq), value = line.substr(eq + 1);
-        if (text.count(field))
-            *text[field] = value;
-        if (flags.count(field))
-            *flags[field] = value == "1";
-    }
-    if (r.status != 0 || e.name.empty())
-        e.name = key, e.missing = "no record for " + key + ": " + r.err;
-    return known.emplace(key, e).first->second;
+    static std::map<std::string, emulator> known = [] {
+        std::map<std::string, emulator> known;
+        run_result r = run({DOS_SESSION, "--records"});
+        std::istringstream in(r.out);
+        emulator *e = nullptr;
+        for (std::string line; std::getline(in, line);) {
+            size_t eq = line.find('=');
+            if (eq == std::string::npos)
+                continue;
+            std::string field = line.substr(0, eq), value = line.substr(eq + 1);
+            if (field == "record") {
+                e = &known[value];
+                e->key = value;
+                continue;
+            }
+            if (!e)
+                continue;
+            std::map<std::string, std::string *> text = {
+                {"name", &e->name},         {"version", &e->version},     {"cpus", &e->cpus},
+                {"own_date", &e->own_date}, {"session_date", &e->session_date}, {"full_drive", &e->full_drive},
+                {"folder", &e->folder},     {"floppy", &e->floppy},       {"early_boot", &e->early_boot},
+                {"late_boot", &e->late_boot}, {"install", &e->install},   {"boot_files", &e->boot_files},
+                {"pause_prompt", &e->pause_prompt}, {"protected_redirect", &e->protected_redirect},
+                {"missing", &e->missing},
+            };
+            std::map<std::string, bool *> flags = {{"takes_time", &e->takes_time},
+                                                   {"settable_clock", &e->settable_clock},
+                                                   {"dos_sets_clock", &e->dos_sets_clock}, {"restarts", &e->restarts}};
+            if (text.count(field))
+                *text[field] = value;
+            if (flags.count(field))
+                *flags[field] = value == "1";
+        }
+        return known;
+    }();
+    return known;
 }
 
-// The emulators that have a record, read when the tests are listed or run,
-// so that a new record needs no new build.
+static const emulator &describe(const std::string &key)
+{
+    auto it = records().find(key);
+    if (it == records().end()) {
+        emulator &e = records()[key];
+        e.key = e.name = key;
+        e.missing = "no record for " + key;
+        return e;
+    }
+    return it->second;
+}
+
+// The emulators that have a record, in the order of their names.
 static const std::vector<std::string> &emulators()
 {
     static const std::vector<std::string> keys = [] {
         std::vector<std::string> keys;
-        std::istringstream in(run({DOS_SESSION, "--list"}).out);
-        for (std::string key; std::getline(in, key);)
-            keys.push_back(key);
+        for (const auto &r : records())
+            keys.push_back(r.first);
         return keys;
     }();
     return keys;
@@ -949,7 +967,7 @@ TEST(PlatformTable, InTheReadmeMatchesTheRecords)
 // a clock before 1980, a word beside that date.
 TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
 {
-    run_result r = run({SOURCE_DIR "/scripts/show-runs.sh", BUILD_DIR, "1900-03-15", "--again"});
+    run_result r = run({SOURCE_DIR "/scripts/show-runs.sh", BUILD_DIR, "1900-03-15", "--again"}, session_env());
     EXPECT_EQ(r.status, 0) << r.err;
     for (const std::string &key : emulators()) {
         const emulator &e = describe(key);
