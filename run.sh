@@ -12,6 +12,11 @@ here=$(pwd)/scripts
 # The arguments are checked before anything is built.
 . scripts/session-args.sh
 session_usage=./run.sh
+session_help_intro="./run.sh sets up what is missing first (scripts/setup.sh: Debian packages
+with apt-get, as root or through sudo, and the npm test tools with npm ci;
+DATEWARD_NO_SETUP=1 skips the set-up, where the tools are installed by
+hand), builds both programs into build/, runs build/dateward, and then
+DATEWARD.COM on each emulator below that can run here."
 session_args "$@"
 session_runnable
 scripts/setup.sh

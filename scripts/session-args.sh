@@ -108,6 +108,7 @@ emulators_help() {
 }
 
 session_help() {
+    [ -z "${session_help_intro:-}" ] || printf '%s\n\n' "$session_help_intro"
     cat <<END
 usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Installs what building and testing DATEWARD need, when it is missing, on
-# Debian and its family (Ubuntu and others with apt-get): the
-# Debian packages (qemu-system-x86 brings SeaBIOS), Node.js with npm (asked for by command: a Node from
-# elsewhere serves as well), and the project's pinned npm test tools (DOSBox-X)
-# with npm ci into node_modules/. Needs root (or sudo) only when a Debian
-# package is missing.
+# Debian and its family (Ubuntu and others with apt-get): the Debian
+# packages (qemu-system-x86 brings SeaBIOS), Node.js with npm, and the
+# project's pinned npm test tools (DOSBox-X) with npm ci into
+# node_modules/. Each tool is asked for by its command (a Node from
+# elsewhere serves as well), GoogleTest by its headers. Needs root (or
+# sudo) only when something is missing. Where it cannot install (no
+# apt-get, no root), it names what is missing and exits 1.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -15,26 +17,77 @@ if [ -n "${DATEWARD_NO_SETUP:-}" ]; then
     exit 0
 fi
 
-packages="cmake make g++ libgtest-dev dosbox faketime mtools zip unzip git qemu-system-x86"
-missing=
-for p in $packages; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
-done
-command -v node >/dev/null 2>&1 || missing="$missing nodejs"
-command -v npm >/dev/null 2>&1 || missing="$missing npm"
+# need PACKAGE NAME THING...: PACKAGE is missing unless one THING is there,
+# a command or (starting with /) a file; NAME is what a person installs.
+packages= missing=
+need() {
+    package=$1 what=$2
+    shift 2
+    for thing in "$@"; do
+        case $thing in
+            /*) [ ! -e "$thing" ] || return 0 ;;
+            *) ! command -v "$thing" > /dev/null 2>&1 || return 0 ;;
+        esac
+    done
+    packages="$packages $package"
+    missing="$missing, $what"
+}
+need cmake "CMake (cmake)" cmake
+need make "make" make
+need g++ "g++" g++
+need libgtest-dev "GoogleTest (its headers, gtest/gtest.h)" /usr/include/gtest/gtest.h /usr/local/include/gtest/gtest.h
+need dosbox "DOSBox (dosbox)" dosbox
+need faketime "libfaketime (faketime)" faketime
+need mtools "mtools (mformat)" mformat
+need zip "Info-ZIP zip (zip)" zip
+need unzip "Info-ZIP unzip (unzip)" unzip
+need git "git" git
+need qemu-system-x86 "QEMU with SeaBIOS (qemu-system-i386)" qemu-system-i386
+need nodejs "Node.js (node)" node
+need npm "npm" npm
 
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
+# cannot WHY: what is missing, and what to do, and exit 1
+cannot() {
+    echo "Missing: ${missing#, }." >&2
+    echo "$1: install these with the system's own packages, then run again with DATEWARD_NO_SETUP=1." >&2
+    exit 1
+}
+
+# apt_get ARGUMENTS...: apt-get, waiting up to ten minutes for the package
+# manager's lock while another install holds it, as on a new machine that
+# is updating itself.
+apt_get() {
+    waited=0 log=$(mktemp)
+    while :; do
+        status=0
+        # shellcheck disable=SC2086
+        $as_root ${as_root:+DEBIAN_FRONTEND=noninteractive} apt-get -o DPkg::Lock::Timeout=60 "$@" 2> "$log" ||
+            status=$?
+        if [ "$status" -ne 0 ] && grep -q 'Could not get lock\|Unable to acquire' "$log" && [ "$waited" -lt 600 ]; then
+            echo "Waiting for the package manager: another install holds its lock." >&2
+            sleep 10
+            waited=$((waited + 10))
+            continue
+        fi
+        cat "$log" >&2
+        rm -f "$log"
+        return "$status"
+    done
+}
+
+if [ -n "$packages" ]; then
+    command -v apt-get > /dev/null 2>&1 || cannot "This system has no apt-get"
     if [ "$(id -u)" -eq 0 ]; then
         as_root=
-    elif command -v sudo >/dev/null 2>&1; then
+    elif command -v sudo > /dev/null 2>&1; then
         as_root=sudo
     else
-        echo "Cannot install$missing: run this as root, or install them with apt-get." >&2
-        exit 1
+        cannot "They need root to install, and there is no sudo"
     fi
-    $as_root apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing
+    export DEBIAN_FRONTEND=noninteractive
+    echo "Installing:$packages"
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends $packages
 fi
 
 # npm leaves node_modules/.package-lock.json behind: newer than the

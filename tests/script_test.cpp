@@ -59,7 +59,7 @@ TEST_F(RunScript, HelpExplainsEveryOption)
     for (const char *word : {"--cpu", "8086", "80186", "286", "386", "486", "pentium", "auto", "--fakertc",
                              "FAIL", "eight hex digits", "--again", "--full-disk", "--package", "--program",
                              "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
-                             "edrdos", "DATEWARD_MSDOS"})
+                             "edrdos", "DATEWARD_MSDOS", "scripts/setup.sh", "DATEWARD_NO_SETUP=1"})
         EXPECT_NE(r.out.find(word), std::string::npos) << "the help lacks " << word;
     EXPECT_EQ(run_script({"-h"}).out, r.out);
     EXPECT_EQ(read_file(reached), "") << "the help reached the set-up or the build";
@@ -84,6 +84,61 @@ TEST_F(RunScript, TheSetUpCanBeSkipped)
     EXPECT_EQ(read_file(reached), "") << "the skipped set-up ran a tool";
     EXPECT_NE(read_file(SOURCE_DIR "/README.md").find("DATEWARD_NO_SETUP=1 ./test.sh"), std::string::npos)
         << "the README does not say how";
+}
+
+// Where a command is on this machine's PATH.
+static std::string where(const std::string &tool)
+{
+    std::string path = run({"sh", "-c", "command -v " + tool}).out;
+    return path.substr(0, path.find('\n'));
+}
+
+// Where the set-up cannot install, it names what is missing, each asked
+// for by its command (GoogleTest by its headers, which the tests have),
+// and says what to do; it installs nothing. Here the PATH holds git and
+// the few tools the script itself runs, and no apt-get.
+TEST(SetUp, WithoutAptGetNamesWhatIsMissing)
+{
+    std::string bin = make_temp_dir();
+    for (const char *tool : {"dirname", "git", "id", "mktemp", "cat", "rm", "grep"})
+        std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+    run_result r = run({SOURCE_DIR "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "") << "it must not say that it installs";
+    EXPECT_EQ(r.err, "Missing: CMake (cmake), make, g++, DOSBox (dosbox), libfaketime (faketime), mtools (mformat), "
+                     "Info-ZIP zip (zip), Info-ZIP unzip (unzip), QEMU with SeaBIOS (qemu-system-i386), "
+                     "Node.js (node), npm.\n"
+                     "This system has no apt-get: install these with the system's own packages, then run again "
+                     "with DATEWARD_NO_SETUP=1.\n");
+    std::filesystem::remove_all(bin);
+}
+
+// Where another install holds the package manager's lock, as on a new
+// machine that updates itself, the set-up waits and tries again. Here
+// apt-get is a stand-in that finds the lock held once, sleep returns at
+// once, and DOSBox is the one tool missing.
+TEST(SetUp, WaitsForThePackageManagersLock)
+{
+    std::string bin = make_temp_dir(), calls = bin + "/calls";
+    for (const char *tool : {"dirname", "mktemp", "cat", "rm", "grep", "cmake", "make", "g++", "faketime",
+                             "mformat", "zip", "unzip", "git", "qemu-system-i386", "node", "npm"})
+        if (!where(tool).empty())
+            std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+    std::ofstream(bin + "/apt-get") << "#!/bin/sh\necho \"$*\" >> " << calls << "\n"
+                                    << "if [ ! -f " << bin << "/held ]; then : > " << bin << "/held\n"
+                                    << "echo 'E: Could not get lock /var/lib/apt/lists/lock' >&2; exit 100; fi\n";
+    std::ofstream(bin + "/sleep") << "#!/bin/sh\n";
+    std::ofstream(bin + "/id") << "#!/bin/sh\necho 0\n";
+    for (const char *stand_in : {"apt-get", "sleep", "id"})
+        std::filesystem::permissions(bin + "/" + stand_in, std::filesystem::perms::owner_all);
+    run_result r = run({SOURCE_DIR "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Installing: dosbox");
+    EXPECT_NE(r.err.find("Waiting for the package manager: another install holds its lock."), std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_file(calls), "-o DPkg::Lock::Timeout=60 update -qq\n-o DPkg::Lock::Timeout=60 update -qq\n"
+                                "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox\n");
+    std::filesystem::remove_all(bin);
 }
 
 TEST(RunChecks, AWrongUseIsRefusedAndNamed)
