@@ -94,13 +94,19 @@ TEST(Documents, EachMessageIsDescribedInAllThree)
     }
 }
 
+// Plain ASCII, which every DOS code page shows alike, in lines that fit
+// an 80-column screen.
 TEST(Documents, TheDosNotesFitAnEightyColumnScreen)
 {
     std::string notes = read_file(SOURCE_DIR "/package/DATEWARD.TXT.in");
     ASSERT_FALSE(notes.empty());
     size_t number = 1, start = 0;
-    for (size_t end; (end = notes.find('\n', start)) != std::string::npos; start = end + 1, ++number)
-        EXPECT_LE(end - start, 79u) << "line " << number << ": " << notes.substr(start, end - start);
+    for (size_t end; (end = notes.find('\n', start)) != std::string::npos; start = end + 1, ++number) {
+        std::string line = notes.substr(start, end - start);
+        EXPECT_LE(line.size(), 79u) << "line " << number << ": " << line;
+        for (char c : line)
+            EXPECT_TRUE(c >= ' ' && c <= '~') << "line " << number << " is not plain ASCII: " << line;
+    }
 }
 
 TEST(ManPage, CarriesTheVersionAndTheLicence)
