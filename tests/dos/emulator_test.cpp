@@ -1,7 +1,8 @@
 // DATEWARD.COM itself on every emulator that has a record in
 // scripts/emulators/: DOSBox, whose clock faketime moves; DOSBox-X, whose
 // clock SETCLOCK.COM sets from inside DOS; and the real DOS kernels
-// (FreeDOS, MS-DOS, Enhanced DR-DOS) on SeaBIOS in QEMU. On each,
+// (FreeDOS, also under JEMMEX, MS-DOS, Enhanced DR-DOS) on SeaBIOS in
+// QEMU. On each,
 // FAKERTC.COM can stand in for the BIOS clock service.
 //
 // A table's rows run in one DOS session (scripts/dos-session.sh --rows),
@@ -63,36 +64,32 @@ static std::map<std::string, emulator> &records()
 {
     static std::map<std::string, emulator> known = [] {
         std::map<std::string, emulator> known;
-        run_result r = run({DOS_SESSION, "--records"});
-        std::istringstream in(r.out);
-        emulator *e = nullptr;
+        std::istringstream in(run({DOS_SESSION, "--records"}).out);
+        std::map<std::string, std::string *> text;
+        std::map<std::string, bool *> flags;
         for (std::string line; std::getline(in, line);) {
             size_t eq = line.find('=');
             if (eq == std::string::npos)
                 continue;
             std::string field = line.substr(0, eq), value = line.substr(eq + 1);
             if (field == "record") {
-                e = &known[value];
-                e->key = value;
-                continue;
-            }
-            if (!e)
-                continue;
-            std::map<std::string, std::string *> text = {
-                {"name", &e->name},         {"version", &e->version},     {"cpus", &e->cpus},
-                {"own_date", &e->own_date}, {"session_date", &e->session_date}, {"full_drive", &e->full_drive},
-                {"folder", &e->folder},     {"floppy", &e->floppy},       {"early_boot", &e->early_boot},
-                {"late_boot", &e->late_boot}, {"install", &e->install},   {"boot_files", &e->boot_files},
-                {"pause_prompt", &e->pause_prompt}, {"protected_redirect", &e->protected_redirect},
-                {"missing", &e->missing},
-            };
-            std::map<std::string, bool *> flags = {{"takes_time", &e->takes_time},
-                                                   {"settable_clock", &e->settable_clock},
-                                                   {"dos_sets_clock", &e->dos_sets_clock}, {"restarts", &e->restarts}};
-            if (text.count(field))
+                emulator &e = known[value];
+                e.key = value;
+                text = {{"name", &e.name},         {"version", &e.version},
+                        {"cpus", &e.cpus},         {"own_date", &e.own_date},
+                        {"session_date", &e.session_date}, {"full_drive", &e.full_drive},
+                        {"folder", &e.folder},     {"floppy", &e.floppy},
+                        {"early_boot", &e.early_boot}, {"late_boot", &e.late_boot},
+                        {"install", &e.install},   {"boot_files", &e.boot_files},
+                        {"pause_prompt", &e.pause_prompt}, {"protected_redirect", &e.protected_redirect},
+                        {"missing", &e.missing}};
+                flags = {{"takes_time", &e.takes_time}, {"settable_clock", &e.settable_clock},
+                         {"dos_sets_clock", &e.dos_sets_clock}, {"restarts", &e.restarts}};
+            } else if (text.count(field)) {
                 *text[field] = value;
-            if (flags.count(field))
+            } else if (flags.count(field)) {
                 *flags[field] = value == "1";
+            }
         }
         return known;
     }();
