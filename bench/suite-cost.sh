@@ -15,24 +15,19 @@ scripts/setup.sh > /dev/null
 cmake -S . -B build > /dev/null
 cmake --build build -j "$(nproc)" > /dev/null
 out=$(mktemp)
-trap 'rm -f "$out" "$out.before" "$out.after" "$out.log"' EXIT
+trap 'rm -f "$out" "$out.log"' EXIT
 
-# the second line of times (run by this shell, not a subshell): the
-# processor time of its children, in ms
-children() {
-    times > "$out"
-    sed -n 2p "$out" | awk '{ for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] }
-                              printf "%d", s * 1000 }'
-}
+here=$(pwd)/scripts
+. scripts/session-args.sh
 
-children > "$out.before"
-before=$(cat "$out.before")
+children_ms "$out"
+before=$children
 started=$(date +%s%N)
 status=0
 ./test.sh "$@" > "$out.log" 2>&1 || status=$?
 wall=$((($(date +%s%N) - started) / 1000000))
-children > "$out.after"
-cpu=$(($(cat "$out.after") - before))
+children_ms "$out"
+cpu=$((children - before))
 
 grep -E '^([0-9]+% tests passed|skipped )' "$out.log" || true
 [ "$status" -eq 0 ] || { echo "the suite failed (exit status $status); its output:"; cat "$out.log"; }

@@ -256,10 +256,8 @@ started=$(date +%s%N)
 log=$dir/$emulator.log
 # (each in a shell of its own, with the record's fields as emulator_record
 # reads them)
-in_record() {
-    sh -c 'set -eu; . "$here/session-args.sh"; emulator_record "$1"; shift; "$@"' sh "$emulator" "$@"
-}
-if ! in_record emulator_prepare > "$log" 2>&1; then
+in_record='set -eu; . "$here/session-args.sh"; emulator_record "$1"; shift; "$@"'
+if ! sh -c "$in_record" sh "$emulator" emulator_prepare > "$log" 2>&1; then
     echo "$name: the set-up failed: $(tail -n 3 "$log" | tr '\n' ' ')(its log is $log)" >&2
     exit 1
 fi
@@ -268,8 +266,7 @@ while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$session_tri
     tries=$((tries + 1))
     rm -rf "$dir/result"
     status=0
-    timeout "$session_limit" sh -c 'set -eu; . "$here/session-args.sh"; emulator_record "$1"; emulator_boot' \
-        sh "$emulator" >> "$log" 2>&1 || status=$?
+    timeout "$session_limit" sh -c "$in_record" sh "$emulator" emulator_boot >> "$log" 2>&1 || status=$?
     [ "$status" -ne 124 ] || status=3
     # a machine that never got as far as the batch failed to boot: the
     # emulator's failure, not a program that hangs
@@ -283,13 +280,9 @@ while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$session_tri
     [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || echo "try $tries: the emulator failed (status $status)" >> "$log"
 done
 if [ -n "${EMULATOR_LOG:-}" ]; then
-    # the second line of times (of this shell, so not in a subshell): the
-    # user and system time of the children
-    times > "$dir/times.txt"
-    cpu=$(sed -n 2p "$dir/times.txt" | awk '{ for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] }
-                                              printf "%d", s * 1000 }')
-    rm -f "$dir/times.txt"
-    echo "$emulator $tries $((($(date +%s%N) - started) / 1000000)) $cpu ${EMULATOR_LOG_GROUP:--}" >> "$EMULATOR_LOG"
+    children_ms "$dir/times.txt"
+    echo "$emulator $tries $((($(date +%s%N) - started) / 1000000)) $children ${EMULATOR_LOG_GROUP:--}" \
+        >> "$EMULATOR_LOG"
 fi
 case $status in
     0) echo "$name: finished" >> "$log" ;;
@@ -318,5 +311,5 @@ if [ -z "$boot_disk" ]; then
         mcopy -n -i "$dir/result/FULL.IMG" '::OUT*.TXT' "$dir/"
     fi
 fi
-in_record emulator_done
+sh -c "$in_record" sh "$emulator" emulator_done
 rm -rf "$dir/disk" "$dir/result"

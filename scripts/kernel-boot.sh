@@ -122,6 +122,16 @@ session() {
     "$here/dos-session.sh" "$kernel" "$build" "$dir/$s_dir" --boot "$@" "$s_date"
 }
 
+# The first and last lines of every boot file here, in CR LF, as RUN.BAT
+# has them: the marks, and what shows how DOS came up; the machine ends.
+batch_start() {
+    printf '%s\r\n' '@ECHO OFF' "C:\\MARK.COM $first_mark"
+    machine_lines | sed 's/$/\r/'
+}
+batch_end() {
+    printf '%s\r\n' "C:\\MARK.COM $last_mark" 'C:\QEMUEXIT.COM'
+}
+
 # boot_batch LINE...: one boot of the disk as it is, on an AUTOEXEC.BAT
 # that sets what the installer needs and runs the lines given, then ends
 # the machine.
@@ -131,11 +141,7 @@ boot_batch() {
         pkg) set -- 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' "$@" ;;
     esac
     mkdir -p "$dir/install"
-    {
-        printf '%s\r\n' '@ECHO OFF' "C:\\MARK.COM $first_mark"
-        machine_lines | sed 's/$/\r/'
-        printf '%s\r\n' "$@" "C:\\MARK.COM $last_mark" 'C:\QEMUEXIT.COM'
-    } > "$dir/install/AUTOEXEC.BAT"
+    { batch_start; printf '%s\r\n' "$@"; batch_end; } > "$dir/install/AUTOEXEC.BAT"
     session install "$boot_date" "$hd" "$dir/install/AUTOEXEC.BAT"
 }
 
@@ -182,17 +188,17 @@ else
     first='REM' path='PATH C:\DOS;A:\'
 fi
 
-# boot_files ROW_DIR SETCLOCK FAKERTC LINES: the kernel's own boot files
-# in ROW_DIR, for a boot on the clock, the boot lines, and what the test
+# boot_files ROW_DIR SETCLOCK FAKERTC LINES RESTART: the kernel's own boot
+# files in ROW_DIR, for a boot on the clock (SETCLOCK, written before an
+# int 19h restart where RESTART is 1), the boot lines, and what the test
 # reads after them (or, with picture, the screen); their names, to lay on
 # the floppy, in ROW_DIR/files.
 boot_files() {
-    b_dir=$1 b_setclock=$2 b_fakertc=$3 b_lines=$4
+    b_dir=$1 b_setclock=$2 b_fakertc=$3 b_lines=$4 b_restart=$5
     {
-        printf '%s\r\n' '@ECHO OFF' "C:\\MARK.COM $first_mark"
-        machine_lines | sed 's/$/\r/'
+        batch_start
         printf '%s\r\n' "$first" "$path" 'C:'
-        if [ -n "$b_setclock" ] && [ "$restarts" = 1 ]; then
+        if [ -n "$b_setclock" ] && [ "$b_restart" = 1 ]; then
             printf '%s\r\n' 'IF EXIST C:\RESTART.TXT GOTO booted' 'ECHO once> C:\RESTART.TXT' \
                 "SETCLOCK.COM $b_setclock $(echo "$default_time" | tr -d :)" 'RESTART.COM' ':booted'
         elif [ -n "$b_setclock" ]; then
@@ -206,8 +212,8 @@ boot_files() {
         else
             printf '%s\r\n' 'CHECKDAT.COM > BEFORE.TXT' 'CLS'
             printf '%s\n' "$b_lines" | sed 's/$/\r/'
-            printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT' 'DATEWARD.COM > AGAIN.TXT' \
-                "C:\\MARK.COM $last_mark" 'QEMUEXIT.COM'
+            printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT' 'DATEWARD.COM > AGAIN.TXT'
+            batch_end
         fi
     } > "$b_dir/$autoexec"
     echo "$b_dir/$autoexec" > "$b_dir/files"
@@ -221,7 +227,7 @@ boot_files() {
 
 if [ -n "$picture" ]; then
     mkdir -p "$dir/picture"
-    boot_files "$dir/picture" 19000315 '' "$lines"
+    boot_files "$dir/picture" 19000315 '' "$lines" "$restarts"
     cp "$hd" "$dir/picture/disk.img"
     # shellcheck disable=SC2046
     session picture "$boot_date" "$dir/picture/disk.img" $(cat "$dir/picture/files") --picture "$picture" \
@@ -249,13 +255,13 @@ for row in $(ls "$dir/rows" | sort -n); do
     mkdir -p "$r_dir"
     cp "$hd" "$r_dir/disk.img"
     set --
+    r_restart=$restarts
     if [ -n "$r_protected" ]; then
         mformat -C -f 360 -i "$r_dir/protected.img" ::
         set -- --protected "$r_dir/protected.img"
-        r_setclock=19000315 r_lines='DATEWARD.COM > B:\OUT.TXT' restarts_was=$restarts restarts=0
+        r_setclock=19000315 r_lines='DATEWARD.COM > B:\OUT.TXT' r_restart=0
     fi
-    boot_files "$r_dir" "$r_setclock" "$r_fakertc" "$r_lines"
-    [ -z "$r_protected" ] || restarts=$restarts_was
+    boot_files "$r_dir" "$r_setclock" "$r_fakertc" "$r_lines" "$r_restart"
     # shellcheck disable=SC2046
     session "$r_name" "${r_date:-$boot_date}" "$r_dir/disk.img" $(cat "$r_dir/files") --watch "$@"
     mcopy -n -i "$r_dir/disk.img@@32256" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT "$r_dir/"

@@ -18,16 +18,19 @@ cpu_mode=${cpu_mode:-real}
 exit_value=42
 finished_status=$((exit_value * 2 + 1))
 
-# The folder that the variable named $folder gives, and the boot floppy,
-# $floppy, in it.
+# The folder that the variable named $folder gives, the boot floppy,
+# $floppy, in it, and the folder of the drivers.
+value_of() {
+    eval "printf '%s' \"\${$1:-}\""
+}
 folder_path() {
-    eval "printf '%s' \"\${$folder:-}\""
+    value_of "$folder"
 }
 floppy_path() {
     printf '%s/%s' "$(folder_path)" "$floppy"
 }
 driver_path() {
-    eval "printf '%s' \"\${$driver_folder:-}\""
+    value_of "$driver_folder"
 }
 
 emulator_missing() {
@@ -147,7 +150,7 @@ qemu_run() {
         -device isa-debugcon,iobase=0x402,chardev=seabios -no-reboot -boot a
 }
 
-# qemu_watched BOOT_FLOPPY HARD_DISK: qemu_run with a watcher on the
+# qemu_watched BOOT_FLOPPY HARD_DISK [OPTIONS]: qemu_run with a watcher on the
 # screen over QMP that answers each pause (the kernel's shell's prompt)
 # with the Enter key, and writes how many it answered to DIR/PAUSES.TXT;
 # or, with picture, saves the screen there as a PNG once picture_text
@@ -158,9 +161,9 @@ qemu_watched() {
     sock=$(dirname "$2")/qmp.sock
     rm -f "$sock"
     w_boot=$1 w_hd=$2
-    set --
+    shift 2
     if [ -n "${protected_b:-}" ]; then
-        set -- -drive "file=$protected_b,if=floppy,format=raw,index=1,readonly=on"
+        set -- "$@" -drive "file=$protected_b,if=floppy,format=raw,index=1,readonly=on"
         w_prompt="ail?" w_key=f
     else
         w_prompt=$pause_prompt w_key=ret
@@ -195,25 +198,31 @@ emulator_prepare() {
 
 # 0: the batch file ended QEMU (or the picture was taken); 3: the machine
 # stopped by itself (a reset, which -no-reboot turns into an end);
-# anything else: QEMU failed. Each try boots a copy of the hard disk.
+# anything else: QEMU failed. Each try boots a copy of the hard disk: the
+# session's, or the one a boot of the kernel's own files was given.
 emulator_boot() {
+    cp "${boot_disk:-$dir/hd.img}" "$dir/run.img"
+    set --
+    [ ! -f "$dir/disk/FULL.IMG" ] || {
+        cp "$dir/disk/FULL.IMG" "$dir/full.img"
+        set -- -drive "file=$dir/full.img,if=floppy,format=raw,index=1"
+    }
+    status=0
+    if [ -n "${watch:-}" ]; then
+        qemu_watched "$dir/boot.img" "$dir/run.img" "$@" || status=$?
+    else
+        qemu_run "$dir/boot.img" "$dir/run.img" "$@" || status=$?
+    fi
+    if [ -n "${picture:-}" ] && [ "$status" -eq 0 ] && [ -s "$picture" ]; then
+        status=$finished_status
+    fi
+    case $status in
+        "$finished_status") ;;
+        0) return 3 ;;
+        *) return "$status" ;;
+    esac
+    mkdir "$dir/result"
     if [ -n "${boot_disk:-}" ]; then
-        cp "$boot_disk" "$dir/run.img"
-        status=0
-        if [ -n "$watch" ]; then
-            qemu_watched "$dir/boot.img" "$dir/run.img" || status=$?
-        else
-            qemu_run "$dir/boot.img" "$dir/run.img" || status=$?
-        fi
-        if [ -n "$picture" ] && [ "$status" -eq 0 ] && [ -s "$picture" ]; then
-            status=$finished_status
-        fi
-        case $status in
-            "$finished_status") ;;
-            0) return 3 ;;
-            *) return "$status" ;;
-        esac
-        mkdir "$dir/result"
         # what the boot showed of itself, taken off the disk that the next boot gets
         for f in BOOT.TXT MODE.TXT; do
             if mcopy -n -i "$dir/run.img@@32256" "::$f" "$dir/result/" 2>/dev/null; then
@@ -221,30 +230,15 @@ emulator_boot() {
             fi
         done
         mv "$dir/run.img" "$boot_disk"
-        rm -f "$dir/run-slave.img"
-        return
+    else
+        mcopy -n -i "$dir/run.img@@32256" '::*.TXT' "$dir/result/"
+        [ ! -f "$dir/full.img" ] || mv "$dir/full.img" "$dir/result/FULL.IMG"
     fi
-    cp "$dir/hd.img" "$dir/run.img"
-    set --
-    [ ! -f "$dir/disk/FULL.IMG" ] || {
-        cp "$dir/disk/FULL.IMG" "$dir/full.img"
-        set -- -drive "file=$dir/full.img,if=floppy,format=raw,index=1"
-    }
-    status=0
-    qemu_run "$dir/boot.img" "$dir/run.img" "$@" || status=$?
-    case $status in
-        "$finished_status") ;;
-        0) return 3 ;;
-        *) return "$status" ;;
-    esac
-    mkdir "$dir/result"
-    mcopy -n -i "$dir/run.img@@32256" '::*.TXT' "$dir/result/"
-    [ ! -f "$dir/full.img" ] || mv "$dir/full.img" "$dir/result/FULL.IMG"
     rm -f "$dir/run.img" "$dir/run-slave.img"
 }
 
-# What the session leaves besides DOS's files (and, for a boot of the
-# kernel's own files, the disk it was given).
+# What the session leaves besides DOS's files; a disk that a boot of the
+# kernel's own files was given stays.
 emulator_done() {
     rm -f "$dir/boot.img" "$dir/hd.img" "$dir/hd-slave.img" "$dir/AUTOEXEC.BAT"
 }

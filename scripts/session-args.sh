@@ -140,6 +140,17 @@ $(emulators_help)
 END
 }
 
+# children_ms FILE: sets children to the processor time (user + system),
+# in ms, of all that this shell has run and waited for, as its times
+# builtin says it; a call in this shell, not in a subshell, which would
+# count its own. FILE holds what times says meanwhile.
+children_ms() {
+    times > "$1"
+    children=$(sed -n 2p "$1" | awk '{ for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] }
+                                      printf "%d", s * 1000 }')
+    rm -f "$1"
+}
+
 session_usage() {
     echo "$1" >&2
     echo "${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} --help tells more." >&2
