@@ -31,17 +31,12 @@ read_rtc_date:
         movb    $0x04, %ah
         clc
         int     $0x1a
-        jnc     4f
-        decw    %si
+        jnc     2f
+        decw    %si                     # the carry stays: false, at the last try
         jz      3f
-        sti                             # a BIOS may return with interrupts off
-        movb    %fs:0x6c, %al           # wait for the next tick
-2:      cmpb    %fs:0x6c, %al
-        je      2b
+        call    tick
         jmp     1b
-3:      movb    $0, 28(%bp)             # false, as the AL that popal brings back
-        jmp     5f
-4:      movw    28(%bp), %bx
+2:      movw    28(%bp), %bx
         movb    %ch, (%bx)
         movw    20(%bp), %bx
         movb    %cl, (%bx)
@@ -49,23 +44,47 @@ read_rtc_date:
         movb    %dh, (%bx)
         movw    36(%bp), %bx
         movb    %dl, (%bx)
-        movb    $1, 28(%bp)             # true
-5:      popal
+3:      setnc   28(%bp)                 # as the AL that popal brings back
+        popal
         retl
+
+# Waits for the next timer tick: for the count at 40h:6Ch to change. A
+# tick may never come (IRQ0 masked at the PIC, an int 8 hook that does not
+# chain, a stopped timer), so the wait is also held to the timer chip's
+# own time: channel 0's counter, which counts on whether or not its
+# interrupt is taken, is read until its high byte has gone up four times,
+# at each reload (one or two a tick of 55 ms), or until 65,536 reads in a
+# row find it standing still. Changes AX, BX and CX.
+tick:   sti                             # a BIOS may return with interrupts off
+        movb    %fs:0x6c, %bl
+        movb    $4, %bh                 # BH: the reloads left
+1:      xorw    %cx, %cx                # CX: the reads that found it still
+2:      cmpb    %fs:0x6c, %bl
+        jne     3f                      # the tick
+        movb    $0, %al                 # latch channel 0's count, and read
+        outb    %al, $0x43              # it: the low byte, then the high
+        inb     $0x40, %al
+        inb     $0x40, %al
+        cmpb    %ah, %al                # AH: the high byte read before
+        movb    %al, %ah
+        je      4f
+        jb      1b                      # counting down
+        decb    %bh                     # reloaded
+        jnz     1b
+        ret
+4:      loop    2b
+3:      ret
         .size   read_rtc_date, . - read_rtc_date
 
 # unsigned _dos_setdate(const _dosdate_t *date): day, month, 16-bit year.
 # DOS 21h function 2Bh: CX year, DH month, DL day; AL is FFh when DOS
 # refuses the date. Returns 0 when the date was set.
 _dos_setdate:
-        pushw   %bx                     # only BX changes: EBX's high half stays
-        movw    %ax, %bx
-        movw    2(%bx), %cx
-        movw    (%bx), %dx
+        movw    2(%eax), %cx
+        movw    (%eax), %dx
         movb    $0x2b, %ah
-        int     $0x21
+        call    dos
         movzbl  %al, %eax
-        popw    %bx
         retl
         .size   _dos_setdate, . - _dos_setdate
 

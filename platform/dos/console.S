@@ -1,16 +1,16 @@
 # std::ostream *dos_put_text(std::ostream *os, const char *text)
 # Writes the text to the stream's DOS handle with function 40h, in text
 # mode: each line feed goes out as CR LF. A failed or short write (a full
-# disk) marks the stream bad. Arguments come in EAX and EDX; returns EAX.
-# The stream: a 16-bit handle, then the bad flag.
+# disk) marks the stream bad. Arguments come in EAX and EDX; returns EAX,
+# the stream, as popal brings it back. The stream: a 16-bit handle, then
+# the bad flag.
 
         .code16
         .text
         .globl  dos_put_text
         .type   dos_put_text, @function
 dos_put_text:
-        pushl   %esi
-        pushl   %ebx
+        pushal
         movw    %ax, %bx                # BX: the stream
         movw    %dx, %si                # SI: the text
 1:      movw    %si, %dx                # a piece starts
@@ -20,9 +20,7 @@ dos_put_text:
         testb   %al, %al
         jnz     2b
         call    piece                   # the last piece, up to the NUL
-        movzwl  %bx, %eax
-        popl    %ebx
-        popl    %esi
+        popal
         retl
 3:      call    piece                   # the piece before the line feed
         pushw   %si
@@ -40,7 +38,7 @@ piece:  movw    %si, %cx
         pushw   %bx
         movw    (%bx), %bx
         movb    $0x40, %ah
-        int     $0x21
+        call    dos
         popw    %bx
         jc      1f
         cmpw    %ax, %cx

@@ -52,4 +52,25 @@ old_cpu_text:
         .ascii  "DATEWARD requires an 80386 or later processor.\r\n"
 old_cpu_text_end:
         .size   _start, . - _start
+
+# The one gate to DOS, int 21h, for the routines that the compiled code
+# calls. DOS promises the 16-bit registers and no more: a resident 386
+# driver that hooks int 21h and saves only those spoils the high halves.
+# So EBX, ESI, EDI and EBP, which the compiled code keeps across a call,
+# come back whole, and the callers keep no value in the high half of EAX,
+# ECX or EDX across it. DOS's answer is in AX, CX, DX and the flags.
+        .text
+        .globl  dos
+        .type   dos, @function
+dos:    pushl   %ebp
+        pushl   %edi
+        pushl   %esi
+        pushl   %ebx
+        int     $0x21
+        popl    %ebx
+        popl    %esi
+        popl    %edi
+        popl    %ebp
+        ret
+        .size   dos, . - dos
         .section .note.GNU-stack, "", @progbits

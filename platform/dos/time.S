@@ -18,21 +18,22 @@ time:
         pushl   %edi
         pushl   %eax
 1:      movb    $0x2a, %ah              # the date: CX year, DH month, DL day
-        int     $0x21
+        call    dos
         movw    %cx, %di
         movw    %dx, %bx
         movb    $0x2c, %ah              # the time: CH hours, CL minutes, DH seconds
-        int     $0x21
+        call    dos
         movb    $60, %al
         mulb    %ch
-        addb    %cl, %al
-        adcb    $0, %ah
-        movzwl  %ax, %eax               # EAX: minutes of the day
+        movb    $0, %ch
+        addw    %cx, %ax
+        cwtl                            # EAX: minutes of the day
         imull   $60, %eax, %esi
         movzbl  %dh, %ecx
-        addl    %ecx, %esi              # ESI: seconds of the day
+        addl    %ecx, %esi              # ESI: seconds of the day (the gate
+                                        # to DOS keeps it whole)
         movb    $0x2a, %ah              # the date again: midnight may have passed
-        int     $0x21
+        call    dos
         cmpw    %bx, %dx
         jne     1b
 
