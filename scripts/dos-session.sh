@@ -25,7 +25,8 @@
 # followed by the row's number in a --rows session:
 #   OUT.TXT, RC.TXT         standard output and exit status (0, 1 or 2+)
 #   OUT2.TXT, RC2.TXT       the same of the second run (--again)
-#   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after
+#   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after, and on
+#                           a second line the real-time clock's time
 #   SCREEN.TXT              the screen after the run: RUN.BAT clears it before
 #                           the run, so what stands on it went to standard
 #                           error (or is DOS's own message)
@@ -212,6 +213,7 @@ batch() {
         echo "CHECKDAT.COM > AFTER$k.TXT"
         echo "SCREEN.COM > SCREEN$k.TXT"
     done < "$dir/rows.txt"
+    [ -z "$faked" ] || echo 'FAKERTC.COM OFF'
     echo 'VER > VER.TXT'
     echo 'VER /R >> VER.TXT'
     echo 'ECHO end> END.TXT'

@@ -19,7 +19,8 @@ exit_value=42
 finished_status=$((exit_value * 2 + 1))
 
 # The folder that the variable named $folder gives, the boot floppy,
-# $floppy, in it, and the folder of the drivers.
+# $floppy, in it, and the folder of the drivers: the one that
+# $driver_folder names, or without one, the build's.
 value_of() {
     eval "printf '%s' \"\${$1:-}\""
 }
@@ -30,7 +31,7 @@ floppy_path() {
     printf '%s/%s' "$(folder_path)" "$floppy"
 }
 driver_path() {
-    value_of "$driver_folder"
+    if [ -n "$driver_folder" ]; then value_of "$driver_folder"; else printf '%s' "${build:-}"; fi
 }
 
 emulator_missing() {
@@ -38,9 +39,9 @@ emulator_missing() {
         echo "no $name boot floppy: set $folder to the folder that holds $floppy"
     elif [ ! -f "$(floppy_path)" ]; then
         echo "no $name boot floppy: $(floppy_path) is missing"
-    elif [ -n "$drivers" ] && [ -z "$(driver_path)" ]; then
+    elif [ -n "$driver_folder" ] && [ -z "$(driver_path)" ]; then
         echo "no $drivers for $name: set $driver_folder to the folder that holds it"
-    elif [ -n "$drivers" ] && ! (cd "$(driver_path)" && ls $drivers) >/dev/null 2>&1; then
+    elif [ -n "$driver_folder" ] && ! (cd "$(driver_path)" && ls $drivers) >/dev/null 2>&1; then
         echo "no $drivers for $name in $(driver_path)"
     elif ! command -v qemu-system-i386 >/dev/null || ! command -v mformat >/dev/null; then
         echo "QEMU or mtools is not installed: run scripts/setup.sh"

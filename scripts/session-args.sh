@@ -43,8 +43,11 @@ emulator_record() {
     boot_files=          # its CONFIG.SYS and AUTOEXEC.BAT, as it names them
     config_first=        # a line put first in the CONFIG.SYS (or FDCONFIG.SYS) it boots on
     driver_folder=       # the variable that names the folder of the drivers below
+                         # (empty: they are test programs of the build)
     drivers=             # files of that folder laid on its boot floppy (a driver
                          # that config_first loads)
+    tables_only=0        # 1: it runs the tables of DATEWARD.COM's rows alone (a
+                         # driver's record): no day walk, boots or processors
     cpu_mode=            # the mode DOS runs in, as CPUMODE.COM says it at the start of
                          # every session: real, or virtual-8086 (under a protected-mode
                          # monitor); a session that finds another fails
@@ -75,7 +78,7 @@ emulator_describe() {
             dos_sets_clock "$dos_sets_clock" full_drive "$full_drive" folder "$folder" floppy "$floppy" \
             early_boot "$early_boot" late_boot "$late_boot" install "$install" restarts "$restarts" \
             boot_files "$boot_files" config_first "$config_first" driver_folder "$driver_folder" \
-            drivers "$drivers" cpu_mode "$cpu_mode" boot_says "$boot_says" pause_prompt "$pause_prompt" \
+            drivers "$drivers" tables_only "$tables_only" cpu_mode "$cpu_mode" boot_says "$boot_says" pause_prompt "$pause_prompt" \
             protected_redirect "$protected_redirect" missing "$(emulator_why)"
     )
 }
@@ -125,7 +128,9 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
                    and day bytes (19000315 is 15 March 1900; bytes that are not
                    BCD, such as 1900FFFF, are given as they are). With N (one
                    digit) the service first fails for N timer ticks, as a clock
-                   that is updating. R may also be FAIL: it always fails.
+                   that is updating. R may also be FAIL: it always fails; or
+                   STOP: it always fails, and the timer's interrupt is masked,
+                   as on a machine whose timer does not tick.
   --again          DATEWARD.COM runs a second time in the same session.
   --full-disk      its standard output goes to a floppy disk that is full, on
                    the emulators below that cut such a write short.
@@ -171,12 +176,12 @@ session_args() {
                 [ $# -ge 2 ] || session_usage "--fakertc needs a reading"
                 fakertc=$2; shift 2
                 case $fakertc in
-                    FAIL) ;;
+                    FAIL|STOP) ;;
                     [0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f])
                         case ${1:-} in
                             [0-9]) fakertc="$fakertc $1"; shift ;;
                         esac ;;
-                    *) session_usage "Not a clock reading: $fakertc (give eight hex digits, CCYYMMDD, or FAIL)" ;;
+                    *) session_usage "Not a clock reading: $fakertc (give eight hex digits, CCYYMMDD, FAIL or STOP)" ;;
                 esac ;;
             --again) again=1; shift ;;
             --full-disk) full_disk=1; shift ;;

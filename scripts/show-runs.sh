@@ -3,7 +3,10 @@
 # scripts/emulators/ that can run here, one session each, and shows what it
 # did: its output, its exit status, what it wrote to standard error, and
 # the DOS date before and after. An emulator that cannot run says why in
-# one line. run.sh builds, then runs this.
+# one line. run.sh builds, then runs this. The Linux program is
+# BUILD_DIR/dateward, or the one that DATEWARD_LINUX_PROGRAM names: the
+# tests name the build whose system calls are stood in for, so that no
+# test can set this machine's clock.
 # usage: scripts/show-runs.sh BUILD_DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,7 +33,7 @@ else
     echo "== $build/dateward, on this machine's clock =="
 fi
 status=0
-"$build/dateward" || status=$?
+"${DATEWARD_LINUX_PROGRAM:-$build/dateward}" || status=$?
 echo "(exit status $status)"
 if [ -n "$why" ]; then
     fake=$build/tests/dateward_fake
@@ -38,7 +41,7 @@ if [ -n "$why" ]; then
     [ -n "$date" ] || at=$(date -u +%T)
     case $fakertc in
         '') rtc=$(echo "$when" | sed 's/^\(..\)\(..\)-\(..\)-\(..\)$/\1 \2 \3 \4/'); reading="at $when $at" ;;
-        FAIL*) rtc= reading="that fails (--fakertc FAIL)" ;;
+        FAIL*|STOP*) rtc= reading="that fails (--fakertc $fakertc)" ;;
         # DOS tries three times, a timer tick apart: a clock that fails for
         # three ticks or more is not read there, nor here
         *" "[3-9]) rtc= reading="that fails for ${fakertc#* } timer ticks (--fakertc $fakertc)" ;;
@@ -85,8 +88,8 @@ show() {
     if [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ] && [ -n "$session_date" ]; then
         kept=" (its DOS takes no date before 1980: it kept the date it booted on)"
     fi
-    echo "DOS date before: $(tr -d '\r' < "$d/BEFORE.TXT")$kept"
-    echo "DOS date after:  $(tr -d '\r' < "$d/AFTER.TXT")"
+    echo "DOS date before: $(head -n 1 "$d/BEFORE.TXT" | tr -d '\r')$kept"
+    echo "DOS date after:  $(head -n 1 "$d/AFTER.TXT" | tr -d '\r')"
 }
 
 failed=0

@@ -152,13 +152,13 @@ TEST(RunChecks, AWrongUseIsRefusedAndNamed)
         {{"1900-02-29"}, "Not a date: 1900-02-29 (1900-02 has no day 29)\n"},
         {{"2001-04-31"}, "Not a date: 2001-04-31 (2001-04 has no day 31)\n"},
         {{"1999-12-31", "24:00:00"}, "Not a time: 24:00:00 (give HH:MM:SS, 00:00:00 to 23:59:59)\n"},
-        {{"--fakertc", "garbage"}, "Not a clock reading: garbage (give eight hex digits, CCYYMMDD, or FAIL)\n"},
+        {{"--fakertc", "garbage"}, "Not a clock reading: garbage (give eight hex digits, CCYYMMDD, FAIL or STOP)\n"},
         {{"--fakertc", "19000315", "33"}, "Not a date: 33 (give YYYY-MM-DD)\n"}, // a count is one digit
         {{"--fakertc"}, "--fakertc needs a reading\n"},
         {{"--cpu", "8088"}, "Not a processor type: 8088 (give 8086, 80186, 286, 386, 486, pentium or auto)\n"},
         {{"--bogus"}, "Not an option: --bogus\n"},
         {{"--program", "NOSUCH"},
-         "Not a program of the build: NOSUCH (give one of: CHECKDAT CPUMODE DATEWARD DAYWALK FAKERTC MARK QEMUEXIT "
+         "Not a program of the build: NOSUCH (give one of: CHECKDAT CPUMODE DATEWARD DAYWALK FAKERTC HIGHHALF MARK QEMUEXIT "
          "RESTART SCREEN SETCLOCK)\n"},
         {{"1999-12-31", "08:00:00", "09:00:00"}, "One date and one time at most: 09:00:00 is one word too many\n"},
     };
@@ -188,7 +188,7 @@ TEST(RunChecks, ASessionNoEmulatorHereCanRunIsRefused)
     run_result got = check({"--cpu", "486"}, {"DATEWARD_FREEDOS", "DATEWARD_MSDOS", "DATEWARD_EDRDOS", "DATEWARD_JEMM"});
     EXPECT_EQ(got.status, 2);
     EXPECT_EQ(got.err.rfind("No emulator here can run a session with a processor 486: edrdos, freedos, "
-                            "freedos-jemmex, msdos4 could, but no Enhanced DR-DOS boot floppy: set DATEWARD_EDRDOS",
+                            "freedos-highhalf, freedos-jemmex, msdos4, msdos4-highhalf could, but no Enhanced DR-DOS boot floppy: set DATEWARD_EDRDOS",
                             0),
               0u)
         << got.err;

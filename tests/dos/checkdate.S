@@ -1,6 +1,8 @@
 # CHECKDAT.COM: writes the DOS date and time as "YYYY-MM-DD HH:MM:SS", so
-# that the emulator tests can see what DATEWARD.COM left behind. 8086 code,
-# so that it also runs where DATEWARD.COM refuses the processor.
+# that the emulator tests can see what DATEWARD.COM left behind, and on a
+# second line the real-time clock's time (1Ah/02h) as "HH:MM:SS", which
+# runs on where the timer's ticks, and DOS's time with them, stop. 8086
+# code, so that it also runs where DATEWARD.COM refuses the processor.
 
         .code16
         .section .start, "ax"
@@ -26,7 +28,24 @@ _start:
         int     $0x21
         mov     $' ', %al
         stosb
+        call    hms
+        mov     $0x02, %ah              # the clock's time, in BCD, as binary
+        int     $0x1a
         mov     %ch, %al
+        call    binary
+        mov     %al, %ch
+        mov     %cl, %al
+        call    binary
+        mov     %al, %cl
+        mov     %dh, %al
+        call    binary
+        mov     %al, %dh
+        call    hms
+        mov     $text, %dx
+        jmp     write_out
+
+# Writes CH, CL and DH as "HH:MM:SS" and CR LF.
+hms:    mov     %ch, %al
         call    two
         mov     $':', %bl
         mov     %dh, %dl                # DL: the seconds
@@ -34,8 +53,12 @@ _start:
         call    pair
         mov     $0x0a0d, %ax
         stosw
-        mov     $text, %dx
-        jmp     write_out
+        ret
+
+# AL: the value of the BCD byte in AL.
+binary: aam     $16                     # AH: the tens, AL: the units
+        aad                             # AL: AH * 10 + AL
+        ret
 
 # Writes BL, DH as two digits, BL, DL as two digits.
 pair:   mov     %bl, %al

@@ -41,7 +41,7 @@ struct emulator {
     std::string key; // the name of its file in scripts/emulators/
     std::string name, version, cpus, own_date, session_date, full_drive, folder, floppy;
     std::string early_boot, late_boot, install, boot_files, pause_prompt, protected_redirect;
-    bool takes_time = true, settable_clock = true, dos_sets_clock = false, restarts = false;
+    bool takes_time = true, settable_clock = true, dos_sets_clock = false, restarts = false, tables_only = false;
     std::string missing; // why it cannot run here, if it cannot
 
     bool has(const std::string &cpu) const { return (" " + cpus + " ").find(" " + cpu + " ") != std::string::npos; }
@@ -84,7 +84,8 @@ static std::map<std::string, emulator> &records()
                         {"pause_prompt", &e.pause_prompt}, {"protected_redirect", &e.protected_redirect},
                         {"missing", &e.missing}};
                 flags = {{"takes_time", &e.takes_time}, {"settable_clock", &e.settable_clock},
-                         {"dos_sets_clock", &e.dos_sets_clock}, {"restarts", &e.restarts}};
+                         {"dos_sets_clock", &e.dos_sets_clock}, {"restarts", &e.restarts},
+                         {"tables_only", &e.tables_only}};
             } else if (text.count(field)) {
                 *text[field] = value;
             } else if (flags.count(field)) {
@@ -158,6 +159,7 @@ struct dos_run {
     std::string out, rc, out2, rc2;
     std::string before, after; // "YYYY-MM-DD HH:MM:SS"
     std::string errors;        // the lines left on the screen, which RUN.BAT cleared
+    std::string clock_before, clock_after; // the real-time clock's "HH:MM:SS"
 };
 
 // The first line of a file DOS wrote, without its CR LF.
@@ -165,6 +167,14 @@ static std::string first_line(const std::string &path)
 {
     std::string s = read_file(path);
     return s.substr(0, s.find('\r'));
+}
+
+// Its second line.
+static std::string second_line(const std::string &path)
+{
+    std::string s = read_file(path);
+    size_t from = std::min(s.find('\n'), s.size() - 1) + 1;
+    return s.substr(from, s.find('\r', from) - from);
 }
 
 // The screen's lines that are not blank, each ended with a line feed.
@@ -255,7 +265,8 @@ protected:
             runs.push_back({read_file(f + "OUT" + n + ".TXT"), first_line(f + "RC" + n + ".TXT"),
                             read_file(f + "OUT2" + n + ".TXT"), first_line(f + "RC2" + n + ".TXT"),
                             first_line(f + "BEFORE" + n + ".TXT"), first_line(f + "AFTER" + n + ".TXT"),
-                            lines_not_blank(read_file(f + "SCREEN" + n + ".TXT"))});
+                            lines_not_blank(read_file(f + "SCREEN" + n + ".TXT")),
+                            second_line(f + "BEFORE" + n + ".TXT"), second_line(f + "AFTER" + n + ".TXT")});
         }
         // the DOS that the session ran on is the one its record names
         std::string ver = read_file(dir + "/session/VER.TXT");
@@ -352,6 +363,8 @@ static std::vector<walk> walks()
     std::vector<walk> walks;
     std::vector<std::string> kernels;
     for (const std::string &key : emulators()) {
+        if (describe(key).tables_only)
+            continue;
         if (describe(key).kernel()) {
             kernels.push_back(key);
             walks.push_back({key, 1980, 2099, "TURNS"});
@@ -633,7 +646,7 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
 INSTANTIATE_TEST_SUITE_P(On, KernelBoot, ::testing::ValuesIn([] {
                              std::vector<std::tuple<std::string, std::string>> params;
                              for (const std::string &key : emulators()) {
-                                 std::istringstream ways(describe(key).install);
+                                 std::istringstream ways(describe(key).tables_only ? "" : describe(key).install);
                                  for (std::string way; ways >> way;)
                                      params.emplace_back(key, way);
                              }
@@ -807,7 +820,12 @@ INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(parts_on_each(rea
 
 // A clock whose service fails: for a moment, as while it updates, which
 // the program outlasts by trying again on the next two timer ticks, or for
-// good, which it reports. The DOS date is 1999-12-31 at the start.
+// good, which it reports, also where the timer does not tick, so that no
+// next tick comes: a report within a second of the real-time clock, which
+// counts on when the ticks stop (read to the second: at most one apart;
+// a repair is not timed so, since where DOS writes the date to the clock,
+// QEMU's clock moves on by seconds). The DOS date is 1999-12-31 at the
+// start.
 struct failing_row {
     row clock;
     const char *bios; // the clock's date, once read; empty: never read
@@ -818,7 +836,17 @@ static const failing_row failing[] = {
     {faked("19991231 2"), "12/31/1999"},               // read, and the time shown
     {faked("19000315 3"), ""},                         // fails on every try
     {faked("FAIL"), ""},
+    {faked("STOP"), ""}, // fails, and masks the timer's interrupt: no tick comes
 };
+
+// The seconds from one "HH:MM:SS" to a later one, over midnight too.
+static long seconds_between(const std::string &from, const std::string &to)
+{
+    auto of = [](const std::string &t) { return std::stol(t.substr(0, 2)) * 3600 + std::stol(t.substr(3, 2)) * 60 + std::stol(t.substr(6, 2)); };
+    if (from.size() != 8 || to.size() != 8)
+        return -1;
+    return (of(to) - of(from) + 86400) % 86400;
+}
 
 class FailingClock : public OnEmulator<part> {};
 
@@ -832,6 +860,8 @@ TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
         SCOPED_TRACE(shown(rows[i], d));
         std::string bios = r.bios, before = d.before.substr(0, 10);
         if (bios.empty()) {
+            long took = seconds_between(d.clock_before, d.clock_after);
+            EXPECT_TRUE(took >= 0 && took <= 1) << "the clock from " << d.clock_before << " to " << d.clock_after;
             EXPECT_EQ(d.out, banner_lines);
             EXPECT_EQ(d.rc, "1");
             EXPECT_EQ(d.errors, "Cannot read the real-time clock.\n");
@@ -885,7 +915,7 @@ INSTANTIATE_TEST_SUITE_P(On, Processor, ::testing::ValuesIn([] {
                              std::vector<std::tuple<std::string, const processor_row *>> params;
                              for (const std::string &key : emulators())
                                  for (const processor_row &r : processors)
-                                     if (describe(key).has(r.label))
+                                     if (describe(key).has(r.label) && !describe(key).tables_only)
                                          params.emplace_back(key, &r);
                              return params;
                          }()),
@@ -964,7 +994,10 @@ TEST(PlatformTable, InTheReadmeMatchesTheRecords)
 // a clock before 1980, a word beside that date.
 TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
 {
-    run_result r = run({SOURCE_DIR "/scripts/show-runs.sh", BUILD_DIR, "1900-03-15", "--again"}, session_env());
+    // the Linux build with its system calls stood in for: never this machine's clock
+    std::vector<std::string> env = session_env();
+    env.push_back("DATEWARD_LINUX_PROGRAM=" DATEWARD_WRAPPED);
+    run_result r = run({SOURCE_DIR "/scripts/show-runs.sh", BUILD_DIR, "1900-03-15", "--again"}, env);
     EXPECT_EQ(r.status, 0) << r.err;
     for (const std::string &key : emulators()) {
         const emulator &e = describe(key);

@@ -3,8 +3,10 @@
 # real clock would not: "FAKERTC CCYYMMDD" answers with those four bytes
 # (hex digits) and the carry clear; "FAKERTC CCYYMMDD N" first fails with
 # the carry set for N timer ticks (one digit), counted from the first
-# call, as a clock that is updating; "FAKERTC FAIL" always fails; "FAKERTC
-# OFF" leaves function 04h to the BIOS again. Every other 1Ah function
+# call, as a clock that is updating; "FAKERTC FAIL" always fails;
+# "FAKERTC STOP" always fails and masks the timer's interrupt (IRQ0) at the
+# PIC on every call, as on a machine whose timer does not tick; "FAKERTC
+# OFF" leaves function 04h to the BIOS again. Every run unmasks IRQ0. Every other 1Ah function
 # goes on to the BIOS. Run again, it changes the copy that is already
 # resident, which answers function FAh with its segment in BX. 8086 code.
 
@@ -31,6 +33,9 @@ _start:
         dec     %dx                     # FFh: fails for ever
         cmp     $'F', %al
         je      set
+        dec     %dx                     # FEh: fails, and stops the timer
+        cmp     $'S', %al
+        je      set
         dec     %si
         mov     $4, %cx                 # four bytes of two hex digits each
         mov     $reading, %di
@@ -44,7 +49,10 @@ _start:
         ja      set
         mov     %al, %dh
 
-set:    mov     %dl, %es:mode
+set:    in      $0x21, %al              # the timer ticks again
+        and     $0xfe, %al
+        out     %al, $0x21
+        mov     %dl, %es:mode
         mov     %dh, %al
         cbw
         mov     %ax, %es:ticks
@@ -79,7 +87,7 @@ handler:
         jne     bios
         cmpb    $0, %cs:mode
         je      bios                    # OFF
-        jl      fail                    # FAIL: for ever
+        jl      fail                    # FAIL or STOP: for ever
         push    %ds
         push    %ax
         mov     $0x40, %ax              # the timer ticks since midnight, at 40h:6Ch
@@ -101,13 +109,20 @@ handler:
         clc
         sti                             # as a BIOS returns, interrupts on
         lret    $2                      # keep these flags, not the caller's
-fail:   stc
+fail:   cmpb    $0xfe, %cs:mode
+        jne     3f
+        push    %ax                     # STOP: IRQ0 masked
+        in      $0x21, %al
+        or      $1, %al
+        out     %al, $0x21
+        pop     %ax
+3:      stc
         sti
         lret    $2
 bios:   ljmp    *%cs:old
 
 old:     .word  0, 0
-mode:    .byte  0                       # 0: OFF, 1: a reading, FFh: FAIL
+mode:    .byte  0                       # 0: OFF, 1: a reading, FFh: FAIL, FEh: STOP
 ticks:   .word  0                       # the ticks that a reading fails for
 started: .byte  0                       # 1 once the first call has come
 first:   .word  0                       # the tick count at the first call

@@ -1,0 +1,74 @@
+# HIGHHALF.COM: a resident stand-in for the 386 drivers that hook int 21h
+# and int 1Ah and save only the 16-bit registers. It passes every call on,
+# then returns with the 16-bit registers and the flags as DOS or the BIOS
+# left them (all that they promise) and other values in the high halves of
+# EAX, EBX, ECX, EDX, ESI, EDI and EBP, a new one on every call. Loaded
+# from CONFIG.SYS with INSTALL=, before the shell; it says so on the
+# screen. Needs an 80386.
+
+        .code16
+        .section .start, "ax"
+        .globl  _start
+_start:
+        mov     $0x3521, %ax            # the vectors to go on to
+        int     $0x21
+        mov     %bx, old21
+        mov     %es, old21 + 2
+        mov     $0x351a, %ax
+        int     $0x21
+        mov     %bx, old1a
+        mov     %es, old1a + 2
+        mov     $0x2521, %ax
+        mov     $handler21, %dx
+        int     $0x21
+        mov     $0x251a, %ax
+        mov     $handler1a, %dx
+        int     $0x21
+        mov     $0x0900, %ax
+        mov     $loaded, %dx
+        int     $0x21
+        mov     $0x3100, %ax            # stay resident: up to the end, in paragraphs
+        mov     $(end - _start + 0x100 + 15) / 16, %dx
+        int     $0x21
+
+loaded: .ascii  "HIGHHALF spoils the high halves\r\n$"
+
+handler21:
+        pushf                           # as an interrupt: the old handler irets
+        lcall   *%cs:old21
+        jmp     spoil
+handler1a:
+        pushf
+        lcall   *%cs:old1a
+spoil:  pushf
+        addw    $0x9e37, %cs:salt       # a new high half on every call
+        ror     $16, %eax
+        mov     %cs:salt, %ax
+        ror     $16, %eax
+        ror     $16, %ebx
+        mov     %cs:salt, %bx
+        ror     $16, %ebx
+        ror     $16, %ecx
+        mov     %cs:salt, %cx
+        ror     $16, %ecx
+        ror     $16, %edx
+        mov     %cs:salt, %dx
+        ror     $16, %edx
+        ror     $16, %esi
+        mov     %cs:salt, %si
+        ror     $16, %esi
+        ror     $16, %edi
+        mov     %cs:salt, %di
+        ror     $16, %edi
+        ror     $16, %ebp
+        mov     %cs:salt, %bp
+        ror     $16, %ebp
+        popf
+        lret    $2                      # these flags, not the caller's
+
+old21:  .word   0, 0
+old1a:  .word   0, 0
+salt:   .word   0x8001
+end:
+
+        .section .note.GNU-stack, "", @progbits
