@@ -9,6 +9,33 @@ set -eu
 # The kernels' folders may be given relative to where this is started.
 . "$(dirname "$0")/scripts/absolute-folders.sh"
 cd "$(dirname "$0")"
+case ${1:-} in
+    -h|--help)
+        here=$(pwd)/scripts
+        . scripts/session-args.sh
+        cat <<END
+usage: ./test.sh [CTEST_ARGUMENTS...]
+
+Sets up what is missing (scripts/setup.sh: Debian packages with apt-get,
+as root or through sudo, and the npm test tools with npm ci;
+DATEWARD_NO_SETUP=1 skips the set-up, where the tools are installed by
+hand), builds everything into build/, and runs the whole test suite with
+ctest, then says how many tests were skipped for each reason and what
+each emulator's sessions took.
+
+Labels (ctest -L):
+  host      the program, its Linux build, the documents and the scripts
+  package   the release, DATEWARD.ZIP, and what the DOS link refuses
+  dos       DATEWARD.COM on every emulator that can run here
+
+The DOS kernels' folders, which DATEWARD does not ship; without one, that
+record's tests are skipped and say why:
+$(kernel_folders_help)
+
+Every other argument goes to ctest: -L host, -R MSDOS, -N (list), -j 4.
+END
+        exit 0 ;;
+esac
 scripts/setup.sh
 cmake -S . -B build
 cmake --build build -j "$(nproc)"

@@ -15,10 +15,15 @@ file(COPY_FILE ${TEXT}/DATEWARD.TXT ${STAGE}/DOC/DATEWARD/DATEWARD.TXT)
 file(COPY_FILE ${TEXT}/LICENSE.TXT ${STAGE}/DOC/DATEWARD/LICENSE.TXT)
 
 # zip_files(ZIP_FILE DIR NAMES...): the names, relative to DIR, in the order
-# given, each dated DATE.
+# given, each dated DATE, and with the modes a zip keeps set here, not by
+# the tree's umask: 755 for folders and what anyone may run, 644 for the
+# rest.
 function(zip_files out dir)
   list(TRANSFORM ARGN PREPEND "${dir}/" OUTPUT_VARIABLE paths)
-  execute_process(COMMAND env TZ=UTC touch -d "${DATE} 00:00:00" -- ${paths} RESULT_VARIABLE failed)
+  execute_process(COMMAND chmod u+rw,go=u-w -- ${paths} RESULT_VARIABLE failed)
+  if(NOT failed)
+    execute_process(COMMAND env TZ=UTC touch -d "${DATE} 00:00:00" -- ${paths} RESULT_VARIABLE failed)
+  endif()
   if(NOT failed)
     file(REMOVE ${out})
     execute_process(COMMAND env TZ=UTC ${ZIP} -X -q ${out} -- ${ARGN}

@@ -92,7 +92,7 @@ case " $install " in
 esac
 install=$way
 why=$(emulator_missing)
-command -v unzip >/dev/null || why="unzip is not installed: run scripts/setup.sh"
+command -v unzip >/dev/null || why="unzip is not installed: $(install_hint "install it")"
 [ -z "$why" ] || { echo "$why" >&2; exit 2; }
 fdnpkg=$(folder_path)/FDNPKG.ZIP
 if [ "$install" = fdinst ] && [ ! -f "$fdnpkg" ]; then

@@ -35,7 +35,9 @@ driver_path() {
 }
 
 emulator_missing() {
-    if [ -z "$(folder_path)" ]; then
+    if [ -z "$(folder_path)" ] && [ -n "$driver_folder" ] && [ -z "$(driver_path)" ]; then
+        echo "no $name boot floppy nor $drivers: set $folder to the folder that holds $floppy and $driver_folder to the folder that holds $drivers"
+    elif [ -z "$(folder_path)" ]; then
         echo "no $name boot floppy: set $folder to the folder that holds $floppy"
     elif [ ! -f "$(floppy_path)" ]; then
         echo "no $name boot floppy: $(floppy_path) is missing"
@@ -44,7 +46,7 @@ emulator_missing() {
     elif [ -n "$driver_folder" ] && ! (cd "$(driver_path)" && ls $drivers) >/dev/null 2>&1; then
         echo "no $drivers for $name in $(driver_path)"
     elif ! command -v qemu-system-i386 >/dev/null || ! command -v mformat >/dev/null; then
-        echo "QEMU or mtools is not installed: run scripts/setup.sh"
+        echo "QEMU or mtools is not installed: $(install_hint "install them")"
     fi
 }
 
@@ -158,7 +160,7 @@ qemu_run() {
 # stands on it, and ends QEMU. With protected_b, a write-protected floppy
 # is B:, and DOS's critical error ("Abort, Retry, Fail?") is answered with F.
 qemu_watched() {
-    command -v node >/dev/null || { echo "Node.js is not installed: run scripts/setup.sh" >&2; return 2; }
+    command -v node >/dev/null || { echo "Node.js is not installed: $(install_hint "install it")" >&2; return 2; }
     sock=$(dirname "$2")/qmp.sock
     rm -f "$sock"
     w_boot=$1 w_hd=$2

@@ -61,6 +61,13 @@ emulator_record() {
     . "$here/emulators/$1.sh"
 }
 
+# install_hint BY_HAND: what a record that lacks a tool the set-up installs
+# says to do: run the set-up, or where it is skipped (DATEWARD_NO_SETUP),
+# BY_HAND.
+install_hint() {
+    if [ -n "${DATEWARD_NO_SETUP:-}" ]; then echo "$1"; else echo "run scripts/setup.sh"; fi
+}
+
 # Why the emulator whose record is read cannot run here, in one line (empty
 # when it can).
 emulator_why() {
@@ -81,6 +88,18 @@ emulator_describe() {
             drivers "$drivers" tables_only "$tables_only" cpu_mode "$cpu_mode" boot_says "$boot_says" pause_prompt "$pause_prompt" \
             protected_redirect "$protected_redirect" missing "$(emulator_why)"
     )
+}
+
+# The variables that name the kernels' folders, each once, with the files
+# the records look for there.
+kernel_folders_help() {
+    for e in $(emulator_list); do
+        (
+            emulator_record "$e"
+            [ -z "$folder" ] || echo "$folder $floppy"
+            [ -z "$driver_folder" ] || echo "$driver_folder $drivers"
+        )
+    done | LC_ALL=C sort | awk '$0 != last { printf "  %-17s the folder that holds %s\n", $1, $2 } { last = $0 }'
 }
 
 # The processors that some emulator here has, each once, auto last.
@@ -248,7 +267,7 @@ session_runnable() {
             [ -z "$full_disk" ] || [ -n "$full_drive" ] || exit 1
         ) || continue
         could="$could, $e"
-        why=$(emulator_record "$e"; emulator_missing | grep -v 'run scripts/setup.sh' | head -n 1) || true
+        why=$(emulator_record "$e"; emulator_missing | grep -v 'is not installed' | head -n 1) || true
         [ -n "$why" ] || return 0
         lacking="$lacking; $why"
     done

@@ -10,6 +10,13 @@
 set -eu
 cd "$(dirname "$0")/.."
 
+# A build folder that another user made (a run through sudo) cannot be
+# written: say so in one line, before CMake says it less plainly.
+if [ -e build ] && { [ ! -w build ] || { [ -e build/CMakeCache.txt ] && [ ! -w build/CMakeCache.txt ]; }; }; then
+    echo "build/ belongs to another user (made by a run through sudo?): remove it, or take it back with sudo chown -R $(id -un) build" >&2
+    exit 1
+fi
+
 # On a system without apt-get, or with the tools installed by hand: the
 # README lists what to install; DATEWARD_NO_SETUP=1 skips this step.
 if [ -n "${DATEWARD_NO_SETUP:-}" ]; then

@@ -4,6 +4,7 @@
 // carries the version and the licence.
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -153,7 +154,7 @@ TEST(Readme, TheTableOfFailuresHoldsForTheStandIn)
         {"Cannot set the system date.", {"DATEWARD_FAKE_RTC=19 00 03 15", "DATEWARD_FAKE_REFUSE=1"}, false},
         {"Cannot write to standard output.", {"DATEWARD_FAKE_RTC=19 00 03 15"}, true},
     };
-    std::string record = make_temp_dir() + "/record";
+    std::string dir = make_temp_dir(), record = dir + "/record";
     for (const auto &r : rows) {
         size_t at = readme.find(std::string("| `") + r.message + "` |");
         ASSERT_NE(at, std::string::npos) << "no row for " << r.message;
@@ -169,5 +170,5 @@ TEST(Readme, TheTableOfFailuresHoldsForTheStandIn)
         bool changed = !read_file(record).empty() && !refused;
         EXPECT_EQ(changed, date.rfind("as it was", 0) != 0) << r.env.back() << ": the row says " << date;
     }
-    std::remove(record.c_str());
+    std::filesystem::remove_all(dir);
 }

@@ -217,3 +217,35 @@ TEST(Package, PacksAnUncommittedEditAndNoUntrackedFile)
     EXPECT_EQ(std::count(held.begin(), held.end(), "README.md"), 1);
     std::filesystem::remove_all(dir);
 }
+
+// The release is the same bytes whatever the tree's modes (its umask) and
+// whether it is a clone or a git archive, which the build reads without
+// git: the zips store the modes that the packing sets and the date of the
+// version, and the sources' list is the same.
+TEST(Package, IsTheSameBytesFromAnyTreeAndUmask)
+{
+    if (!is_checkout(SOURCE_DIR))
+        GTEST_SKIP() << SOURCE_DIR " is not a git checkout";
+    const struct { const char *tree, *umask; } rows[] = {
+        {"clone", "022"}, {"clone", "077"}, {"archive", "002"}, {"archive", "077"}};
+    std::string dir = make_temp_dir(), first;
+    for (const auto &row : rows) {
+        std::string at = dir + "/" + row.tree + row.umask, zip = at + "/DATEWARD.ZIP";
+        std::string tree = std::string(row.tree) == "clone"
+                               ? "git clone -q \"$1\" \"$2/tree\""
+                               : "mkdir \"$2/tree\" && git -C \"$1\" archive HEAD | tar -x -C \"$2/tree\"";
+        run_result r = run({"sh", "-c",
+                            "umask " + std::string(row.umask) + " && mkdir \"$2\" && " + tree +
+                                " && cmake -DSOURCE_DIR=\"$2/tree\" -DSTAGE=\"$2/stage\" -DCOM=\"$3\" -DTEXT=\"$4\""
+                                " -DZIP=\"$5\" -DDATE=2026-01-01 -DOUT=\"$2/DATEWARD.ZIP\" -P \"$6\"",
+                            "sh", SOURCE_DIR, at, COM_FILE, PACKAGE_TEXT, ZIP_PROGRAM, PACKAGE_SCRIPT});
+        ASSERT_EQ(r.status, 0) << row.tree << " under umask " << row.umask << ": " << r.out << r.err;
+        std::string bytes = read_file(zip);
+        ASSERT_FALSE(bytes.empty());
+        if (first.empty())
+            first = bytes;
+        EXPECT_TRUE(bytes == first) << "DATEWARD.ZIP from a " << row.tree << " under umask " << row.umask
+                                    << " differs from the first";
+    }
+    std::filesystem::remove_all(dir);
+}

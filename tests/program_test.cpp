@@ -183,7 +183,7 @@ TEST(LinuxProgram, SaysWhyTheClockCannotBeRead)
         {"mount -t tmpfs none /dev && touch /dev/rtc && ", "dateward: /dev/rtc: RTC_RD_TIME: Inappropriate ioctl for device\n"},
     };
     for (const auto &row : rows) {
-        run_result r = run({"unshare", "-m", "sh", "-c", row.setup + DATEWARD_LINUX});
+        run_result r = run({"unshare", "-m", "sh", "-c", row.setup + "\"$0\"", DATEWARD_LINUX});
         if (r.err.find("unshare:") == 0 || r.err.find("mount:") == 0)
             GTEST_SKIP() << "no mount namespace here: " << r.err;
         EXPECT_EQ(r.err, std::string(row.why) + "Cannot read the real-time clock.\n");

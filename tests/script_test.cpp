@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,9 +22,9 @@ static const std::string run_sh = SOURCE_DIR "/run.sh";
 static run_result check(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
 {
     std::vector<std::string> argv = {"sh", "-c",
-                                     "cd " SOURCE_DIR " && here=$(pwd)/scripts && . scripts/session-args.sh && "
+                                     "cd \"$0\" && here=$(pwd)/scripts && . scripts/session-args.sh && "
                                      "session_usage=./run.sh && session_args \"$@\" && session_runnable",
-                                     "sh"};
+                                     SOURCE_DIR};
     argv.insert(argv.end(), args.begin(), args.end());
     return run(argv, env);
 }
@@ -38,7 +39,7 @@ protected:
     {
         for (const char *tool : {"apt-get", "sudo", "dpkg-query", "npm", "cmake", "ctest", "make"}) {
             std::string path = bin + "/" + tool;
-            std::ofstream(path) << "#!/bin/sh\necho " << tool << " >> " << reached << "\nexit 97\n";
+            std::ofstream(path) << "#!/bin/sh\necho " << tool << " >> '" << reached << "'\nexit 97\n";
             std::filesystem::permissions(path, std::filesystem::perms::owner_all);
         }
     }
@@ -62,6 +63,19 @@ TEST_F(RunScript, HelpExplainsEveryOption)
                              "edrdos", "DATEWARD_MSDOS", "scripts/setup.sh", "DATEWARD_NO_SETUP=1"})
         EXPECT_NE(r.out.find(word), std::string::npos) << "the help lacks " << word;
     EXPECT_EQ(run_script({"-h"}).out, r.out);
+    EXPECT_EQ(read_file(reached), "") << "the help reached the set-up or the build";
+}
+
+// test.sh's help answers at once: what it does, the set-up, the labels,
+// each kernel's folder, and where other arguments go.
+TEST_F(RunScript, TestHelpAnswersBeforeTheSetUp)
+{
+    run_result r = run({SOURCE_DIR "/test.sh", "--help"}, {"PATH=" + bin + ":" + std::getenv("PATH")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char *word : {"usage: ./test.sh", "scripts/setup.sh", "DATEWARD_NO_SETUP=1", "npm ci", "  host ",
+                             "  package ", "  dos ", "DATEWARD_FREEDOS", "DATEWARD_MSDOS", "DATEWARD_EDRDOS",
+                             "DATEWARD_JEMM", "goes to ctest"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << "the help lacks " << word;
     EXPECT_EQ(read_file(reached), "") << "the help reached the set-up or the build";
 }
 
@@ -115,29 +129,97 @@ TEST(SetUp, WithoutAptGetNamesWhatIsMissing)
 
 // Where another install holds the package manager's lock, as on a new
 // machine that updates itself, the set-up waits and tries again. Here
-// apt-get is a stand-in that finds the lock held once, sleep returns at
-// once, and DOSBox is the one tool missing.
+// apt-get and npm are stand-ins that write down how they were called, and
+// apt-get finds the lock held once; sleep returns at once; every other tool
+// stands in as there, but DOSBox, the one missing. The set-up runs in a
+// copy of its folder without node_modules/, so that npm ci is called, and
+// reaches nothing.
 TEST(SetUp, WaitsForThePackageManagersLock)
 {
-    std::string bin = make_temp_dir(), calls = bin + "/calls";
-    for (const char *tool : {"dirname", "mktemp", "cat", "rm", "grep", "cmake", "make", "g++", "faketime",
-                             "mformat", "zip", "unzip", "git", "qemu-system-i386", "node", "npm"})
-        if (!where(tool).empty())
-            std::filesystem::create_symlink(where(tool), bin + "/" + tool);
-    std::ofstream(bin + "/apt-get") << "#!/bin/sh\necho \"$*\" >> " << calls << "\n"
-                                    << "if [ ! -f " << bin << "/held ]; then : > " << bin << "/held\n"
-                                    << "echo 'E: Could not get lock /var/lib/apt/lists/lock' >&2; exit 100; fi\n";
-    std::ofstream(bin + "/sleep") << "#!/bin/sh\n";
-    std::ofstream(bin + "/id") << "#!/bin/sh\necho 0\n";
-    for (const char *stand_in : {"apt-get", "sleep", "id"})
-        std::filesystem::permissions(bin + "/" + stand_in, std::filesystem::perms::owner_all);
-    run_result r = run({SOURCE_DIR "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
+    std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
+    for (const char *tool : {"dirname", "mktemp", "cat", "rm", "grep"})
+        std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+    auto stand_in = [&](const std::string &name, const std::string &body) {
+        std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
+        std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+    };
+    for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git",
+                             "qemu-system-i386", "node", "sleep"})
+        stand_in(tool, "");
+    stand_in("id", "echo 0\n");
+    stand_in("npm", "echo \"npm $*\" >> '" + calls + "'\n");
+    stand_in("apt-get", "echo \"$*\" >> '" + calls + "'\n"
+                        "if [ ! -f '" + bin + "/held' ]; then : > '" + bin + "/held'\n"
+                        "echo 'E: Could not get lock /var/lib/apt/lists/lock' >&2; exit 100; fi\n");
+    std::filesystem::create_directory(tree + "/scripts");
+    std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+    std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
+    run_result r = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Installing: dosbox");
     EXPECT_NE(r.err.find("Waiting for the package manager: another install holds its lock."), std::string::npos)
         << r.err;
     EXPECT_EQ(read_file(calls), "-o DPkg::Lock::Timeout=60 update -qq\n-o DPkg::Lock::Timeout=60 update -qq\n"
-                                "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox\n");
+                                "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox\n"
+                                "npm ci --no-audit --no-fund\n");
+    EXPECT_FALSE(std::filesystem::exists(tree + "/node_modules"));
+    std::filesystem::remove_all(bin);
+    std::filesystem::remove_all(tree);
+}
+
+// A build folder that another user made, as after one run through sudo:
+// the set-up says so in one line, before CMake, and stops. Here root makes
+// it, and nobody runs the set-up.
+TEST(SetUp, NamesABuildFolderOfAnotherUser)
+{
+    if (geteuid() != 0 || where("setpriv").empty())
+        GTEST_SKIP() << "needs root and setpriv";
+    std::string tree = make_temp_dir();
+    std::filesystem::create_directories(tree + "/scripts");
+    std::filesystem::create_directories(tree + "/build");
+    std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+    std::filesystem::permissions(tree, std::filesystem::perms::all & ~std::filesystem::perms::others_write &
+                                           ~std::filesystem::perms::group_write);
+    run_result r = run({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", tree + "/scripts/setup.sh"},
+                       {"DATEWARD_NO_SETUP=1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("build/ belongs to another user (made by a run through sudo?): remove it, or take it "
+                          "back with sudo chown -R ",
+                          0),
+              0u)
+        << r.err;
+    std::filesystem::remove_all(tree);
+}
+
+// The emulators that the set-up installs, where they are missing, say how
+// to install them: the set-up, or where it is skipped, by hand (npm ci for
+// DOSBox-X); a kernel under a driver names both folders it needs. The
+// records are read with a PATH that has none of the emulators.
+TEST(Records, SayWhatTheyLackAndHowToGetIt)
+{
+    std::string bin = make_temp_dir();
+    for (const char *tool : {"sh", "dirname", "basename", "sed", "sort", "tr", "awk", "cat", "ls", "grep", "head"})
+        std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+    const struct { const char *record; std::vector<std::string> env; std::string missing; } rows[] = {
+        {"dosbox-x", {"DATEWARD_NO_SETUP"}, "DOSBox-X is not installed (Node.js and node_modules/emulators): run scripts/setup.sh"},
+        {"dosbox-x", {"DATEWARD_NO_SETUP=1"}, "DOSBox-X is not installed (Node.js and node_modules/emulators): run npm ci"},
+        {"dosbox", {"DATEWARD_NO_SETUP=1"}, "DOSBox is not installed: install it; faketime is not installed: install it"},
+        {"freedos-jemmex", {"DATEWARD_FREEDOS", "DATEWARD_JEMM"},
+         "no FreeDOS with JEMMEX boot floppy nor JEMMEX.EXE: set DATEWARD_FREEDOS to the folder that holds FDBOOT.IMG "
+         "and DATEWARD_JEMM to the folder that holds JEMMEX.EXE"},
+        {"freedos-jemmex", {"DATEWARD_FREEDOS=" + bin, "DATEWARD_JEMM"},
+         "no FreeDOS with JEMMEX boot floppy: " + bin + "/FDBOOT.IMG is missing"},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> env = row.env;
+        env.push_back("PATH=" + bin);
+        run_result r = run({SOURCE_DIR "/scripts/dos-session.sh", "--describe", row.record}, env);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string out = r.out, key = "\nmissing=";
+        size_t at = out.find(key);
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(at + key.size(), out.find('\n', at + 1) - at - key.size()), row.missing) << row.record;
+    }
     std::filesystem::remove_all(bin);
 }
 

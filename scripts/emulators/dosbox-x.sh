@@ -14,7 +14,7 @@ full_drive=A             # IMGMOUNT puts the full floppy there
 
 emulator_missing() {
     if ! command -v node >/dev/null || [ ! -f "$here/../node_modules/emulators/package.json" ]; then
-        echo "DOSBox-X is not installed (Node.js and node_modules/emulators): run scripts/setup.sh"
+        echo "DOSBox-X is not installed (Node.js and node_modules/emulators): $(install_hint "run npm ci")"
     fi
 }
 

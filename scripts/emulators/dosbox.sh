@@ -11,8 +11,8 @@ settable_clock=0    # its clock is the host's
 # it writes even to a full disk: no full_drive
 
 emulator_missing() {
-    command -v dosbox >/dev/null || echo "DOSBox is not installed: run scripts/setup.sh"
-    command -v faketime >/dev/null || echo "faketime is not installed: run scripts/setup.sh"
+    command -v dosbox >/dev/null || echo "DOSBox is not installed: $(install_hint "install it")"
+    command -v faketime >/dev/null || echo "faketime is not installed: $(install_hint "install it")"
 }
 
 emulator_first_lines() { :; }

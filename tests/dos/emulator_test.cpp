@@ -334,7 +334,7 @@ template <const auto &rows> static std::string part_name(const ::testing::TestPa
 template <class Row, size_t N> static std::vector<row> rows_of(const Row (&rows)[N], const part &p)
 {
     std::vector<row> out;
-    for (size_t i = std::get<1>(p); i < std::get<1>(p) + std::get<2>(p); ++i)
+    for (size_t i = std::get<1>(p); i < std::get<1>(p) + std::get<2>(p) && i < N; ++i)
         out.push_back(rows[i].clock);
     return out;
 }
@@ -503,6 +503,13 @@ protected:
         OnEmulator::SetUp();
         if (IsSkipped())
             return;
+        // the boots' pauses are answered over QMP by a script of Node's
+        if (run({"sh", "-c", "command -v node"}).status != 0) {
+            std::string why = std::string("Node.js is not installed: ") +
+                              (std::getenv("DATEWARD_NO_SETUP") ? "install it" : "run scripts/setup.sh");
+            skipped_because(why);
+            GTEST_SKIP() << why;
+        }
         std::string folder = std::getenv(e().folder.c_str());
         const char *tool = way() == "fdinst" ? "/FDNPKG.ZIP" : way() == "pkg" ? "/PKG/PKG.EXE" : nullptr;
         if (tool && read_file(folder + tool).empty()) {
