@@ -8,7 +8,7 @@
 #
 # usage: scripts/dos-session.sh EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 #        scripts/dos-session.sh EMULATOR BUILD_DIR DIR --rows FILE [OPTIONS]
-#        scripts/dos-session.sh KERNEL BUILD_DIR DIR --boot DISK FILE... [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]
+#        scripts/dos-session.sh KERNEL BUILD_DIR DIR --boot DISK FOLDER [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]
 #        scripts/dos-session.sh --describe EMULATOR
 #        scripts/dos-session.sh --records   (every record described, each after a line record=EMULATOR)
 #        scripts/dos-session.sh --list
@@ -35,7 +35,7 @@
 # and the emulator's log (EMULATOR.log; on QEMU also SeaBIOS's, seabios.log).
 #
 # With --boot, the kernel boots from its own boot files in place of RUN.BAT:
-# the FILEs are laid on its floppy (a kernel's boot tests make them: they
+# the files in FOLDER are laid on its floppy (a kernel's boot tests make them: they
 # run MARK.COM and end with QEMUEXIT.COM, as RUN.BAT does), and DISK, a hard
 # disk image, is C:. Each try boots a copy of DISK, which the finished
 # session's disk then replaces. --watch answers each pause at boot with a
@@ -90,13 +90,11 @@ if [ "${1:-}" = --rows ]; then
     shift 2
 elif [ "${1:-}" = --boot ]; then
     [ -n "$boot_files" ] || session_usage "$name boots no kernel of its own: no --boot"
-    [ $# -ge 3 ] && [ -f "$2" ] || session_usage "--boot needs a disk image and the files for the boot floppy"
+    [ $# -ge 3 ] && [ -f "$2" ] && [ -d "$3" ] ||
+        session_usage "--boot needs a disk image and the folder of the files for the boot floppy"
     boot_disk=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-    shift 2
-    while [ $# -gt 0 ] && [ -f "$1" ]; do
-        boot_given="$boot_given $(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
-        shift
-    done
+    boot_given=$(cd "$3" && pwd)
+    shift 3
     while [ $# -gt 0 ]; do
         case $1 in
             --watch) watch=1; shift ;;

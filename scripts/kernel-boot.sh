@@ -140,9 +140,9 @@ boot_batch() {
         fdinst) set -- 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' 'SET FDNPKG.CFG=C:\FDNPKG.CFG' "$@" ;;
         pkg) set -- 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' "$@" ;;
     esac
-    mkdir -p "$dir/install"
-    { batch_start; printf '%s\r\n' "$@"; batch_end; } > "$dir/install/AUTOEXEC.BAT"
-    session install "$boot_date" "$hd" "$dir/install/AUTOEXEC.BAT"
+    mkdir -p "$dir/install-boot"
+    { batch_start; printf '%s\r\n' "$@"; batch_end; } > "$dir/install-boot/AUTOEXEC.BAT"
+    session install "$boot_date" "$hd" "$dir/install-boot"
 }
 
 # The hard disk, with the test programs on it.
@@ -195,6 +195,7 @@ fi
 # the floppy, in ROW_DIR/files.
 boot_files() {
     b_dir=$1 b_setclock=$2 b_fakertc=$3 b_lines=$4 b_restart=$5
+    mkdir -p "$b_dir/boot"
     {
         batch_start
         printf '%s\r\n' "$first" "$path" 'C:'
@@ -215,13 +216,11 @@ boot_files() {
             printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT' 'DATEWARD.COM > AGAIN.TXT'
             batch_end
         fi
-    } > "$b_dir/$autoexec"
-    echo "$b_dir/$autoexec" > "$b_dir/files"
+    } > "$b_dir/boot/$autoexec"
     if [ "$install" = fdinst ]; then
         # SWITCHES=/N, as on FreeDOS's own floppy: no 2 s wait for F5 or F8
-        dos_text "$b_dir/$config" 'SWITCHES=/N' 'FILES=20' 'BUFFERS=20' 'DOS=HIGH' \
+        dos_text "$b_dir/boot/$config" 'SWITCHES=/N' 'FILES=20' 'BUFFERS=20' 'DOS=HIGH' \
             "SHELL=A:\\COMMAND.COM A:\\ /E:512 /P=A:\\$autoexec"
-        echo "$b_dir/$config" >> "$b_dir/files"
     fi # elsewhere the floppy's own CONFIG.SYS runs AUTOEXEC.BAT
 }
 
@@ -230,7 +229,7 @@ if [ -n "$picture" ]; then
     boot_files "$dir/picture" 19000315 '' "$lines" "$restarts"
     cp "$hd" "$dir/picture/disk.img"
     # shellcheck disable=SC2046
-    session picture "$boot_date" "$dir/picture/disk.img" $(cat "$dir/picture/files") --picture "$picture" \
+    session picture "$boot_date" "$dir/picture/disk.img" "$dir/picture/boot" --picture "$picture" \
         "Setting system date to :"
     rm -rf "$hd" "$dir/picture" "$dir/rows"
     exit 0
@@ -262,10 +261,9 @@ for row in $(ls "$dir/rows" | sort -n); do
         r_setclock=19000315 r_lines='DATEWARD.COM > B:\OUT.TXT' r_restart=0
     fi
     boot_files "$r_dir" "$r_setclock" "$r_fakertc" "$r_lines" "$r_restart"
-    # shellcheck disable=SC2046
-    session "$r_name" "${r_date:-$boot_date}" "$r_dir/disk.img" $(cat "$r_dir/files") --watch "$@"
+    session "$r_name" "${r_date:-$boot_date}" "$r_dir/disk.img" "$r_dir/boot" --watch "$@"
     mcopy -n -i "$r_dir/disk.img@@32256" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT "$r_dir/"
-    rm -f "$r_dir/disk.img" "$r_dir/protected.img" "$r_dir/files" "$r_dir/$autoexec" "$r_dir/$config"
+    rm -rf "$r_dir/disk.img" "$r_dir/protected.img" "$r_dir/boot"
 done
 
 if [ -n "$manage" ] && [ "$install" = fdinst ]; then
@@ -280,4 +278,4 @@ if [ -n "$manage" ] && [ "$install" = pkg ]; then
     mcopy -n -i "$c" ::RM.TXT "$dir/"
     mdir -/ -b -i "$c" ::SVARDOS | sed 's|^::/||' | sort > "$dir/FILESRM.TXT"
 fi
-rm -rf "$hd" "$dir/install" "$dir/rows"
+rm -rf "$hd" "$dir/install" "$dir/install-boot" "$dir/rows"

@@ -144,7 +144,7 @@ qemu_run() {
     slave=${hd%.img}-slave.img
     rm -f "$slave"
     truncate -s 1M "$slave"
-    qemu-system-i386 -M isapc -cpu "$model" -m 4 \
+    qemu-system-i386 -M isapc -cpu "$model" -m 4 ${QEMU_ICOUNT:+-icount "$QEMU_ICOUNT"} \
         -rtc "base=$rtc,clock=vm" \
         -drive "file=$boot,if=floppy,format=raw,index=0" \
         -drive "file=$hd,if=ide,format=raw,index=0" -drive "file=$slave,if=ide,format=raw,index=1" \
@@ -188,8 +188,7 @@ qemu_watched() {
 # boot of the kernel's own boot files, the floppy with those laid on it.
 emulator_prepare() {
     if [ -n "${boot_disk:-}" ]; then
-        # shellcheck disable=SC2086
-        boot_floppy "$dir/boot.img" $boot_given
+        boot_floppy "$dir/boot.img" "$boot_given"/*
         return
     fi
     printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"

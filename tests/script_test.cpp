@@ -178,8 +178,12 @@ TEST(SetUp, NamesABuildFolderOfAnotherUser)
     std::filesystem::create_directories(tree + "/scripts");
     std::filesystem::create_directories(tree + "/build");
     std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
-    std::filesystem::permissions(tree, std::filesystem::perms::all & ~std::filesystem::perms::others_write &
-                                           ~std::filesystem::perms::group_write);
+    // readable by nobody under any umask; build/ root's alone
+    namespace fs = std::filesystem;
+    const fs::perms open = fs::perms::all & ~fs::perms::others_write & ~fs::perms::group_write;
+    for (const std::string &path : {tree, tree + "/scripts", tree + "/scripts/setup.sh"})
+        fs::permissions(path, open);
+    fs::permissions(tree + "/build", fs::perms::owner_all);
     run_result r = run({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", tree + "/scripts/setup.sh"},
                        {"DATEWARD_NO_SETUP=1"});
     EXPECT_EQ(r.status, 1);
