@@ -251,7 +251,7 @@ trap - EXIT
 # try of emulator_boot leaves DOS's files in DIR/result and ends 0 when
 # the batch finished, 3 when DOS did not finish, and otherwise when the
 # emulator failed, which alone is tried again. Both run under set -eu.
-export here build dir cpu date time session_limit boot_disk boot_given watch protected_b picture picture_text
+export here build dir cpu date time session_limit session_wall_limit boot_disk boot_given watch protected_b picture picture_text
 started=$(date +%s%N)
 log=$dir/$emulator.log
 # (each in a shell of its own, with the record's fields as emulator_record
@@ -266,8 +266,12 @@ while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$session_tri
     tries=$((tries + 1))
     rm -rf "$dir/result"
     status=0
-    timeout "$session_limit" sh -c "$in_record" sh "$emulator" emulator_boot >> "$log" 2>&1 || status=$?
-    [ "$status" -ne 124 ] || status=3
+    # each process of the try may take session_limit s of the processor
+    # (then SIGXCPU ends it: status 152), the whole try session_wall_limit
+    # s of the clock (then timeout ends it: 124)
+    timeout "$session_wall_limit" sh -c "ulimit -t $session_limit; $in_record" sh "$emulator" emulator_boot \
+        >> "$log" 2>&1 || status=$?
+    case $status in 124|152) status=3 ;; esac
     # a machine that never got as far as the batch failed to boot: the
     # emulator's failure, not a program that hangs
     if [ "$status" -eq 3 ] && ! (emulator_record "$emulator"; emulator_reached_batch); then
@@ -286,7 +290,7 @@ if [ -n "${EMULATOR_LOG:-}" ]; then
 fi
 case $status in
     0) echo "$name: finished" >> "$log" ;;
-    3) echo "$name: DOS did not finish: the batch did not end within $session_limit s, or the machine stopped; its log is $log" >&2; exit 1 ;;
+    3) echo "$name: DOS did not finish: the batch did not end within $session_limit s of the processor ($session_wall_limit s of the clock), or the machine stopped; its log is $log" >&2; exit 1 ;;
     *) echo "$name: the emulator failed $tries times (it crashed, gave no result, or did not boot as far as the batch); its last log is $log" >&2; exit 1 ;;
 esac
 # DOS came up as the record says: in its mode, with its line on the screen.

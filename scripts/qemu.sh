@@ -11,6 +11,7 @@
 session_date=1997-07-01 # the clock at boot for a session's date before 1980, which no DOS
                         # here takes: SETCLOCK.COM then sets the clock from inside DOS
 full_drive=B
+guest_clock=1
 cpu_mode=${cpu_mode:-real}
 
 # QEMUEXIT.COM writes this to the exit port, and QEMU then ends with
@@ -119,6 +120,9 @@ boot_floppy() {
 
 # qemu_run BOOT_FLOPPY HARD_DISK [OPTIONS]: the machine, until the program
 # at the end of the batch file writes to the exit port ($finished_status).
+# Its clock follows the instructions it runs, 2^7 ns each (-icount shift=7:
+# about 7.8 million a second), not the host's time: a busy host runs the
+# same session slower, and DOS's clock shows the same times in it.
 # The clock starts at date and time (a date before 1980 at session_date,
 # but for a boot of the kernel's own files), or at the host's without a
 # date. SeaBIOS's log goes to seabios.log beside the hard disk.
@@ -144,7 +148,7 @@ qemu_run() {
     slave=${hd%.img}-slave.img
     rm -f "$slave"
     truncate -s 1M "$slave"
-    qemu-system-i386 -M isapc -cpu "$model" -m 4 ${QEMU_ICOUNT:+-icount "$QEMU_ICOUNT"} \
+    qemu-system-i386 -M isapc -cpu "$model" -m 4 -icount shift=7 \
         -rtc "base=$rtc,clock=vm" \
         -drive "file=$boot,if=floppy,format=raw,index=0" \
         -drive "file=$hd,if=ide,format=raw,index=0" -drive "file=$slave,if=ide,format=raw,index=1" \

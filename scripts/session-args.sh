@@ -28,6 +28,9 @@ emulator_record() {
     settable_clock=1     # 1: SETCLOCK.COM moves its real-time clock from inside DOS,
                          # so that rows with dates of their own share a session
     dos_sets_clock=0     # 1: a date that DOS takes reaches the real-time clock
+    guest_clock=0        # 1: its clock follows the instructions the guest runs, not
+                         # the host's time, so that DOS's time in a session is the
+                         # same on a busy host (0: the host's clock moves it)
     full_drive=          # the drive of a full floppy, where a write to one is cut
                          # short (empty: it writes even to a full disk)
     # A DOS kernel booted from its own floppy on the QEMU machine also has:
@@ -82,7 +85,7 @@ emulator_describe() {
         emulator_record "$1"
         printf '%s=%s\n' name "$name" version "$version" cpus "$cpus" own_date "$own_date" \
             session_date "$session_date" takes_time "$takes_time" settable_clock "$settable_clock" \
-            dos_sets_clock "$dos_sets_clock" full_drive "$full_drive" folder "$folder" floppy "$floppy" \
+            dos_sets_clock "$dos_sets_clock" guest_clock "$guest_clock" full_drive "$full_drive" folder "$folder" floppy "$floppy" \
             early_boot "$early_boot" late_boot "$late_boot" install "$install" restarts "$restarts" \
             boot_files "$boot_files" config_first "$config_first" driver_folder "$driver_folder" \
             drivers "$drivers" tables_only "$tables_only" cpu_mode "$cpu_mode" boot_says "$boot_says" pause_prompt "$pause_prompt" \

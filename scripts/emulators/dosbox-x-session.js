@@ -2,8 +2,10 @@
 // RUN.BAT), with the processor given, waits until RUN.BAT has written
 // END.TXT, and copies every .TXT and .IMG file that DOS has then into the
 // folder RESULT. Exits 0 when it got that far, and 3 when the emulator ran
-// but RUN.BAT did not finish in LIMIT seconds (a program that hangs); the
-// emulator crashing takes the whole process down with another status.
+// but RUN.BAT did not finish in LIMIT seconds of the processor (a program
+// that hangs: on a busy host a slow session gets less of the processor
+// too); the emulator crashing takes the whole process down with another
+// status.
 // usage: node dosbox-x-session.js DISK RESULT CPU LIMIT
 //
 // The emulator never yields to Node's event loop while DOS runs. This
@@ -64,8 +66,9 @@ function turn(module, wakeUp) {
                     fs.writeFileSync(path.join(result, name), module.FS.readFile(home + name));
             process.exit(0);
         }
-        if (now - started > limit * 1000) {
-            console.error("RUN.BAT did not finish in " + limit + " seconds");
+        const used = process.cpuUsage();
+        if (used.user + used.system > limit * 1e6) {
+            console.error(`RUN.BAT did not finish in ${limit} s of the processor (${(now - started) / 1000} s of the clock)`);
             process.exit(3);
         }
     }

@@ -41,7 +41,8 @@ struct emulator {
     std::string key; // the name of its file in scripts/emulators/
     std::string name, version, cpus, own_date, session_date, full_drive, folder, floppy;
     std::string early_boot, late_boot, install, boot_files, pause_prompt, protected_redirect;
-    bool takes_time = true, settable_clock = true, dos_sets_clock = false, restarts = false, tables_only = false;
+    bool takes_time = true, settable_clock = true, dos_sets_clock = false, restarts = false, tables_only = false,
+         guest_clock = false;
     std::string missing; // why it cannot run here, if it cannot
 
     bool has(const std::string &cpu) const { return (" " + cpus + " ").find(" " + cpu + " ") != std::string::npos; }
@@ -85,7 +86,7 @@ static std::map<std::string, emulator> &records()
                         {"missing", &e.missing}};
                 flags = {{"takes_time", &e.takes_time}, {"settable_clock", &e.settable_clock},
                          {"dos_sets_clock", &e.dos_sets_clock}, {"restarts", &e.restarts},
-                         {"tables_only", &e.tables_only}};
+                         {"tables_only", &e.tables_only}, {"guest_clock", &e.guest_clock}};
             } else if (text.count(field)) {
                 *text[field] = value;
             } else if (flags.count(field)) {
@@ -741,10 +742,16 @@ static const time_row times[] = {
 
 class TimeLine : public OnEmulator<part> {};
 
-// The DOS time comes from timer ticks and may differ from the clock it
-// started from by a second, so the time line is compared with every second
-// from just before the DOS time read before the run to just after the one
-// read after it; everything else must match exactly.
+// Where the emulator's clock follows the guest's instructions (QEMU's
+// -icount), DOS's time is the same however busy the host is: it starts at
+// the time the row set, or at the time its kernel boots at (late_boot), to
+// the second; the run takes less than a second of it; and the time line
+// lies between the DOS times read before and after. Where the host's clock
+// moves the emulator's, a busy host spends more of its seconds: there DOS
+// starts up to 2 s after the time set (as measured under four suites at
+// once; the DOS time comes from timer ticks and may also stand a second
+// before it), a run may take up to 10 s, and the time line may lie a
+// second either side. Everything else must match exactly.
 TEST_P(TimeLine, ForAnyOtherYear)
 {
     std::vector<row> rows = rows_of(times, GetParam());
@@ -761,10 +768,11 @@ TEST_P(TimeLine, ForAnyOtherYear)
         // time its kernel starts at
         bool boot = std::get<1>(GetParam()) + i == 0;
         std::string time = boot && !e().late_boot.empty() ? e().late_boot : r.clock.time;
-        std::time_t set = seconds(d.before.substr(0, 11) + time);
-        EXPECT_TRUE(from >= set - 1 && from <= set + 2) << "the DOS time at the start, " << time;
-        EXPECT_LE(to - from, 10);
-        EXPECT_TRUE(time_line_between(d.out.substr(std::min(head.size(), d.out.size())), from - 1, to + 1, "\r\n"));
+        std::time_t set = seconds(d.before.substr(0, 11) + time), slack = e().guest_clock ? 0 : 1;
+        EXPECT_TRUE(from >= set - slack && from <= set + 2 * slack) << "the DOS time at the start, " << time;
+        EXPECT_LE(to - from, e().guest_clock ? 1 : 10);
+        EXPECT_TRUE(time_line_between(d.out.substr(std::min(head.size(), d.out.size())), from - slack, to + slack,
+                                      "\r\n"));
         EXPECT_EQ(d.rc, "0");
         EXPECT_EQ(d.errors, "");
         EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10)) << "the date must not change";
