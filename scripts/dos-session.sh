@@ -16,7 +16,7 @@
 #
 # A session runs the program once, or once for each row of the --rows file.
 # Each line there is one row: [DATE [TIME]] [--fakertc R [N]] [--again]
-# [-- ARGUMENTS]. The first row's date and time are the clock the machine
+# [--midnight] [-- ARGUMENTS]. The first row's date and time are the clock the machine
 # starts at; a later row's are set by SETCLOCK.COM before it runs (which the
 # record's settable_clock must allow), and a row without a date runs on the
 # clock as it stands. The other options stand for the whole session.
@@ -123,7 +123,7 @@ if [ -n "$why" ]; then
     exit 2
 fi
 
-# row_words LINE: the row's date, time, fakertc, again and args, from its
+# row_words LINE: the row's date, time, fakertc, again, midnight and args, from its
 # words as session_args takes them, each on a line of its own; nothing but
 # these may stand in a row. No file names are expanded.
 row_words() {
@@ -140,7 +140,7 @@ row_words() {
         done
         session_args "$@"
         [ -n "$date" ] || time=
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$args"
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$args"
     )
 }
 
@@ -149,7 +149,7 @@ row_words() {
 # With --rows, the session's clock is the first row's.
 rows_read() {
     if [ -z "$rows" ]; then
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$args" > "$dir/row-.txt"
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$args" > "$dir/row-.txt"
         echo "- ${date:--} ${time:--}" > "$dir/rows.txt"
         return
     fi
@@ -191,7 +191,7 @@ batch() {
     faked=
     while read -r k d t; do
         [ "$k" != - ] || k=
-        { read -r d; read -r t; read -r f; read -r a; read -r args; } < "$dir/row-${k}.txt"
+        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r args; } < "$dir/row-${k}.txt"
         # the stand-in clock off while SETCLOCK.COM reads and sets the clock
         if [ -n "$faked" ]; then
             echo 'FAKERTC.COM OFF'
@@ -204,6 +204,7 @@ batch() {
             echo "FAKERTC.COM $f"
             faked=1
         fi
+        [ -z "$m" ] || echo 'MIDNIGHT.COM'
         echo 'CLS'
         echo "CHECKDAT.COM > BEFORE$k.TXT"
         run_lines "${out}OUT$k.TXT" "RC$k" "$args"
@@ -235,7 +236,8 @@ rm -rf "$dir/disk" "$dir/result" "$dir"/*.TXT
 mkdir "$dir/disk"
 if [ -z "$boot_disk" ]; then
     rows_read
-    cp "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$build/FAKERTC.COM" "$dir/disk/"
+    cp "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$build/FAKERTC.COM" "$build/MIDNIGHT.COM" \
+        "$dir/disk/"
     if [ -n "$package" ]; then
         unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/disk/DATEWARD.COM"
     else

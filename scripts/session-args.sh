@@ -154,6 +154,9 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
                    STOP: it always fails, and the timer's interrupt is masked,
                    as on a machine whose timer does not tick.
   --again          DATEWARD.COM runs a second time in the same session.
+  --midnight       before the run, MIDNIGHT.COM waits until the real-time
+                   clock has passed midnight: with 1999-12-31 23:59:57, the
+                   run comes after the clock's own turn into 2000.
   --full-disk      its standard output goes to a floppy disk that is full, on
                    the emulators below that cut such a write short.
   --package        DATEWARD.COM is taken out of the release, DATEWARD.ZIP.
@@ -184,11 +187,11 @@ session_usage() {
     exit 2
 }
 
-# Sets date, time, cpu, fakertc, again, full_disk, package, program and
-# args from the arguments; the date and time may stand before, between or
+# Sets date, time, cpu, fakertc, again, midnight, full_disk, package,
+# program and args from the arguments; the date and time may stand before, between or
 # after the options. Exits 0 after --help, 2 on a wrong use.
 session_args() {
-    date= time= cpu=auto fakertc= again= full_disk= package= program=DATEWARD args=
+    date= time= cpu=auto fakertc= again= midnight= full_disk= package= program=DATEWARD args=
     while [ $# -gt 0 ]; do
         case $1 in
             -h|--help) session_help; exit 0 ;;
@@ -206,6 +209,7 @@ session_args() {
                     *) session_usage "Not a clock reading: $fakertc (give eight hex digits, CCYYMMDD, FAIL or STOP)" ;;
                 esac ;;
             --again) again=1; shift ;;
+            --midnight) midnight=1; shift ;;
             --full-disk) full_disk=1; shift ;;
             --package) package=1; shift ;;
             --program) [ $# -ge 2 ] || session_usage "--program needs a name"

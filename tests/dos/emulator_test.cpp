@@ -139,6 +139,7 @@ struct row {
     std::string fakertc;    // FAKERTC.COM's reading and the ticks it fails for; empty: the BIOS's
     std::string args;       // for the program
     bool again = false;     // it runs a second time
+    bool midnight = false;  // it runs once the real-time clock has passed midnight
 };
 
 static row at(const std::string &date, const std::string &time = DEFAULT_TIME)
@@ -253,7 +254,8 @@ protected:
         std::ofstream list(dir + "/rows");
         for (const row &r : rows) {
             list << r.date << ' ' << r.time << (r.fakertc.empty() ? "" : " --fakertc " + r.fakertc)
-                 << (r.again ? " --again" : "") << (r.args.empty() ? "" : " -- " + r.args) << '\n';
+                 << (r.again ? " --again" : "") << (r.midnight ? " --midnight" : "")
+                 << (r.args.empty() ? "" : " -- " + r.args) << '\n';
         }
         list.close();
         std::vector<std::string> argv = {DOS_SESSION, e().key, BUILD_DIR, dir + "/session", "--rows", dir + "/rows"};
@@ -899,6 +901,50 @@ TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(On, FailingClock, ::testing::ValuesIn(parts_on_each(failing)), part_name<failing>);
+
+// The night the program exists for, on every DOS kernel of the QEMU
+// machine: the machine starts three seconds before midnight on 1999-12-31
+// and the program runs once the real-time clock has passed midnight, with
+// nothing written to the clock by the test. SeaBIOS goes on giving century
+// 19h after the turn, so the BIOS reads 01/01/1900, and the program repairs
+// the date. A BIOS that reads 2000 there gets the time line; the test says
+// which it read, and passes on neither without its checks.
+class Rollover : public OnEmulator<std::tuple<std::string>> {};
+
+TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
+{
+    row r = at("1999-12-31", "23:59:57");
+    r.label += ", run after midnight";
+    r.midnight = true;
+    dos_run d = run_rows({r})[0];
+    SCOPED_TRACE(shown(r, d));
+    EXPECT_EQ(d.clock_before.substr(0, 3), "00:") << "the run came before the clock passed midnight";
+    EXPECT_EQ(d.errors, "");
+    EXPECT_EQ(d.rc, "0");
+    if (d.out.rfind(banner_lines + clock_line("01/01/1900", "\r\n"), 0) == 0) {
+        std::printf("%s: the BIOS read 01/01/1900 after midnight, the year-2000 fault\n", e().name.c_str());
+        EXPECT_EQ(d.out, banner_lines + repair_lines("01/01/1900", "01/01/2000", "\r\n"));
+        EXPECT_EQ(d.after.substr(0, 10), "2000-01-01");
+    } else {
+        std::string head = banner_lines + clock_line("01/01/2000", "\r\n");
+        ASSERT_EQ(d.out.substr(0, std::min(head.size(), d.out.size())), head)
+            << "the BIOS read neither 01/01/1900 nor 01/01/2000 after midnight";
+        std::printf("%s: the BIOS read 01/01/2000 after midnight\n", e().name.c_str());
+        EXPECT_TRUE(time_line_between(d.out.substr(head.size()), seconds(d.before), seconds(d.after), "\r\n"));
+        EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(On, Rollover, ::testing::ValuesIn([] {
+                             std::vector<std::tuple<std::string>> keys;
+                             for (const std::string &key : emulators())
+                                 if (describe(key).kernel())
+                                     keys.emplace_back(key);
+                             return keys;
+                         }()),
+                         [](const ::testing::TestParamInfo<Rollover::ParamType> &info) {
+                             return describe(std::get<0>(info.param)).id();
+                         });
 
 // An 8086, 80186 or 80286 gets the message on standard error and exit
 // status 1, and the clock reading 1900 is left alone; an 80386 or later
