@@ -7,14 +7,15 @@
 # scripts/qemu.sh.
 #
 # usage: scripts/dos-session.sh EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
-#        scripts/dos-session.sh EMULATOR BUILD_DIR DIR --rows FILE [OPTIONS]
+#        scripts/dos-session.sh EMULATOR BUILD_DIR DIR --rows FILE [--batch-only] [OPTIONS]
 #        scripts/dos-session.sh KERNEL BUILD_DIR DIR --boot DISK FOLDER [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]
 #        scripts/dos-session.sh --describe EMULATOR
 #        scripts/dos-session.sh --records   (every record described, each after a line record=EMULATOR)
 #        scripts/dos-session.sh --list
 # EMULATOR: the name of a file in scripts/emulators/. --help lists the options.
 #
-# A session runs the program once, or once for each row of the --rows file.
+# A session runs the program once, or once for each row of the --rows file
+# (--batch-only: writes DIR/RUN.BAT for them, and runs nothing).
 # Each line there is one row: [DATE [TIME]] [--fakertc R [N]] [--again]
 # [--midnight] [-- ARGUMENTS]. The first row's date and time are the clock the machine
 # starts at; a later row's are set by SETCLOCK.COM before it runs (which the
@@ -22,9 +23,9 @@
 # clock as it stands. The other options stand for the whole session.
 #
 # What the session leaves in DIR, as DOS wrote it (CR LF), each name
-# followed by the row's number in a --rows session:
+# followed by the row's number (1 for a single run):
 #   OUT.TXT, RC.TXT         standard output and exit status (0, 1 or 2+)
-#   OUT2.TXT, RC2.TXT       the same of the second run (--again)
+#   OUTAGN.TXT, RCAGN.TXT   the same of the second run (--again)
 #   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after, and on
 #                           a second line the real-time clock's time
 #   SCREEN.TXT              the screen after the run: RUN.BAT clears it before
@@ -83,11 +84,15 @@ shift 3
 [ -f "$here/emulators/$emulator.sh" ] || session_usage "No such emulator: $emulator (give one of: $(emulator_list | tr '\n' ' '| sed 's/ $//'))"
 emulator_record "$emulator"
 
-rows= boot_disk= boot_given= watch= protected_b= picture= picture_text=
+rows= batch_only= boot_disk= boot_given= watch= protected_b= picture= picture_text=
 if [ "${1:-}" = --rows ]; then
     [ $# -ge 2 ] && [ -f "$2" ] || session_usage "--rows needs a file of rows"
     rows=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
     shift 2
+    if [ "${1:-}" = --batch-only ]; then
+        batch_only=1
+        shift
+    fi
 elif [ "${1:-}" = --boot ]; then
     [ -n "$boot_files" ] || session_usage "$name boots no kernel of its own: no --boot"
     [ $# -ge 3 ] && [ -f "$2" ] && [ -d "$3" ] ||
@@ -145,18 +150,26 @@ row_words() {
 }
 
 # The rows, each as "NUMBER DATE TIME" in rows.txt and its other words in
-# row-NUMBER.txt; a single run is row "" with the session's own words.
-# With --rows, the session's clock is the first row's.
+# row-NUMBER.txt; a single run is row 1, of the session's own words. The
+# session's clock is the first row's. At most max_rows rows: their files
+# stand in the root folder of the session's disk, which on FAT16 holds 512
+# entries, seven files a row (every name and label fits DOS's 8 characters
+# well before that).
+max_rows=64
 rows_read() {
     if [ -z "$rows" ]; then
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$args" > "$dir/row-.txt"
-        echo "- ${date:--} ${time:--}" > "$dir/rows.txt"
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$args" > "$dir/row-1.txt"
+        echo "1 ${date:--} ${time:--}" > "$dir/rows.txt"
         return
     fi
     n=0
     : > "$dir/rows.txt"
     while IFS= read -r line || [ -n "$line" ]; do
         n=$((n + 1))
+        if [ "$n" -gt "$max_rows" ]; then
+            trap - EXIT
+            session_usage "More than $max_rows rows in $rows: a session's disk holds the files of $max_rows rows in its root folder"
+        fi
         row_words "$line" > "$dir/row-$n.txt" || { trap - EXIT; exit 2; }
         { read -r d; read -r t; } < "$dir/row-$n.txt"
         if [ "$n" -eq 1 ]; then
@@ -173,11 +186,12 @@ rows_read() {
 # The lines of RUN.BAT that run the program once, its output into the file
 # $1 and its exit status into $2.TXT. A redirection opens its file even
 # when the IF before it is false, so the status is told apart with GOTO;
-# labels are told apart by $2.
+# the labels are $3 (the run: 1 or 2) after a letter, then the row's
+# number: distinct, and within DOS's 8 characters, for every row.
 run_lines() {
-    printf '%s\n' "$program.COM $3 > $1" \
-        "IF ERRORLEVEL 2 GOTO two$2" "IF ERRORLEVEL 1 GOTO one$2" "ECHO 0> $2.TXT" "GOTO done$2" \
-        ":one$2" "ECHO 1> $2.TXT" "GOTO done$2" ":two$2" "ECHO 2+> $2.TXT" ":done$2"
+    printf '%s\n' "$program.COM $4 > $1" \
+        "IF ERRORLEVEL 2 GOTO B$3" "IF ERRORLEVEL 1 GOTO A$3" "ECHO 0> $2.TXT" "GOTO C$3" \
+        ":A$3" "ECHO 1> $2.TXT" "GOTO C$3" ":B$3" "ECHO 2+> $2.TXT" ":C$3"
 }
 
 # RUN.BAT: the emulator's own first lines (the clock, a disk), then each
@@ -190,14 +204,13 @@ batch() {
     emulator_first_lines
     faked=
     while read -r k d t; do
-        [ "$k" != - ] || k=
-        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r args; } < "$dir/row-${k}.txt"
+        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r args; } < "$dir/row-$k.txt"
         # the stand-in clock off while SETCLOCK.COM reads and sets the clock
         if [ -n "$faked" ]; then
             echo 'FAKERTC.COM OFF'
             faked=
         fi
-        if [ -n "$d" ] && [ -n "$k" ] && [ "$k" != 1 ]; then
+        if [ -n "$d" ] && [ "$k" != 1 ]; then
             echo "SETCLOCK.COM $(echo "$d" | tr -d -) $(echo "$t" | tr -d :)"
         fi
         if [ -n "$f" ]; then
@@ -207,8 +220,8 @@ batch() {
         [ -z "$m" ] || echo 'MIDNIGHT.COM'
         echo 'CLS'
         echo "CHECKDAT.COM > BEFORE$k.TXT"
-        run_lines "${out}OUT$k.TXT" "RC$k" "$args"
-        [ -z "$a" ] || run_lines "OUT2$k.TXT" "RC2$k" "$args"
+        run_lines "${out}OUT$k.TXT" "RC$k" "1$k" "$args"
+        [ -z "$a" ] || run_lines "OUTAGN$k.TXT" "RCAGN$k" "2$k" "$args"
         echo "CHECKDAT.COM > AFTER$k.TXT"
         echo "SCREEN.COM > SCREEN$k.TXT"
     done < "$dir/rows.txt"
@@ -245,6 +258,12 @@ if [ -z "$boot_disk" ]; then
     fi
     [ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
     batch | sed 's/$/\r/' > "$dir/disk/RUN.BAT"
+    if [ -n "$batch_only" ]; then
+        mv "$dir/disk/RUN.BAT" "$dir/RUN.BAT"
+        rm -rf "$dir/disk" "$dir/rows.txt" "$dir"/row-*.txt
+        trap - EXIT
+        exit 0
+    fi
     rm -f "$dir/rows.txt" "$dir"/row-*.txt
 fi
 trap - EXIT

@@ -224,7 +224,9 @@ session_args() {
         esac
     done
     case $cpu in 186) cpu=80186 ;; 80286) cpu=286 ;; 80386) cpu=386 ;; 80486) cpu=486 ;; esac
-    known=$(all_cpus)
+    # (found once a process tree: every row of a session is read through here)
+    [ -n "${known_cpus:-}" ] || known_cpus=$(all_cpus)
+    known=$known_cpus
     case " $known " in
         *" $cpu "*) ;;
         *) session_usage "Not a processor type: $cpu (give $(echo "$known" | sed 's/ auto$//; s/ /, /g') or auto)" ;;
@@ -253,11 +255,12 @@ session_args() {
     fi
     # The programs the build makes for DOS.
     program=$(echo "$program" | tr a-z A-Z)
-    programs=$(sed -n 's/^add_com(\([A-Z0-9_]*\).*/\1/p' "$here/../platform/dos/CMakeLists.txt" \
-        "$here/../tests/dos/CMakeLists.txt" | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
-    case " $programs " in
+    [ -n "${known_programs:-}" ] || known_programs=$(sed -n 's/^add_com(\([A-Z0-9_]*\).*/\1/p' \
+        "$here/../platform/dos/CMakeLists.txt" "$here/../tests/dos/CMakeLists.txt" | LC_ALL=C sort | tr '\n' ' ' |
+        sed 's/ $//')
+    case " $known_programs " in
         *" $program "*) ;;
-        *) session_usage "Not a program of the build: $program (give one of: $programs)" ;;
+        *) session_usage "Not a program of the build: $program (give one of: $known_programs)" ;;
     esac
     [ -n "$time" ] || time=$default_time
 }

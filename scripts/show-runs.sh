@@ -67,29 +67,30 @@ fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# show DIR FILE_SUFFIX: one run of the session in DIR
+# show_run DIR NAME: one run of the session in DIR: the single row's
+# NAME (OUT, or OUTAGN for the second run) and its exit status
 show_run() {
-    tr -d '\r' < "$1/OUT$2.TXT"
-    echo "(exit status $(tr -d '\r' < "$1/RC$2.TXT"))"
+    tr -d '\r' < "$1/${2}1.TXT"
+    echo "(exit status $(tr -d '\r' < "$1/$(echo "$2" | sed 's/^OUT/RC/')1.TXT"))"
 }
 
 # show EMULATOR: what DATEWARD.COM did in the session in $out/EMULATOR
 show() {
     d=$out/$1
     if [ -n "$again" ]; then echo "-- the first run:"; fi
-    show_run "$d" ""
+    show_run "$d" OUT
     if [ -n "$again" ]; then
         echo "-- the second run:"
-        show_run "$d" 2
+        show_run "$d" OUTAGN
     fi
-    errors=$(tr -d '\r' < "$d/SCREEN.TXT" | sed '/^$/d')
+    errors=$(tr -d '\r' < "$d/SCREEN1.TXT" | sed '/^$/d')
     [ -z "$errors" ] || printf 'on the screen (standard error):\n%s\n' "$errors"
     kept=
     if [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ] && [ -n "$session_date" ]; then
         kept=" (its DOS takes no date before 1980: it kept the date it booted on)"
     fi
-    echo "DOS date before: $(head -n 1 "$d/BEFORE.TXT" | tr -d '\r')$kept"
-    echo "DOS date after:  $(head -n 1 "$d/AFTER.TXT" | tr -d '\r')"
+    echo "DOS date before: $(head -n 1 "$d/BEFORE1.TXT" | tr -d '\r')$kept"
+    echo "DOS date after:  $(head -n 1 "$d/AFTER1.TXT" | tr -d '\r')"
 }
 
 failed=0

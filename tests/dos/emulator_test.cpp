@@ -24,6 +24,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -266,7 +268,7 @@ protected:
         for (size_t k = 1; k <= rows.size(); ++k) {
             std::string f = dir + "/session/", n = std::to_string(k);
             runs.push_back({read_file(f + "OUT" + n + ".TXT"), first_line(f + "RC" + n + ".TXT"),
-                            read_file(f + "OUT2" + n + ".TXT"), first_line(f + "RC2" + n + ".TXT"),
+                            read_file(f + "OUTAGN" + n + ".TXT"), first_line(f + "RCAGN" + n + ".TXT"),
                             first_line(f + "BEFORE" + n + ".TXT"), first_line(f + "AFTER" + n + ".TXT"),
                             lines_not_blank(read_file(f + "SCREEN" + n + ".TXT")),
                             second_line(f + "BEFORE" + n + ".TXT"), second_line(f + "AFTER" + n + ".TXT")});
@@ -1021,6 +1023,52 @@ TEST(Session, ASetUpThatFailsIsNamedAndNotTried)
     EXPECT_NE(r.err.find("DOSBox: the set-up failed: "), std::string::npos) << r.err;
     EXPECT_EQ(read_file(log), "") << "a try was counted";
     std::filesystem::remove_all(empty);
+    std::filesystem::remove_all(dir);
+}
+
+// A session of as many rows as the driver takes (each run twice, and some
+// on a stand-in clock): in the batch it writes, every file a row leaves is
+// its own and a DOS 8.3 name, and every label is its own within DOS's 8
+// significant characters, with a label for every GOTO. One row more is
+// refused. The batch is the same on every DOS, so DOSBox's record serves.
+TEST(Session, NamesHoldForEveryRowCount)
+{
+    const emulator &e = describe("dosbox");
+    if (!e.missing.empty())
+        GTEST_SKIP() << e.name << " cannot run here: " << e.missing;
+    std::string dir = make_temp_dir();
+    std::ofstream rows(dir + "/rows");
+    for (int k = 1; k <= 64; ++k)
+        rows << (k == 1 ? "1999-12-31 " : "") << (k % 3 ? "" : "--fakertc FAIL ") << "--again\n";
+    rows.close();
+    run_result r = run({DOS_SESSION, "dosbox", BUILD_DIR, dir + "/session", "--rows", dir + "/rows", "--batch-only"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream batch(read_file(dir + "/session/RUN.BAT"));
+    std::set<std::string> files, labels, targets;
+    size_t written = 0;
+    for (std::string line; std::getline(batch, line);) {
+        line = line.substr(0, line.find('\r'));
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex("^:(\\S+)$"))) {
+            EXPECT_LE(m[1].length(), 8u) << line;
+            EXPECT_TRUE(labels.insert(m[1]).second) << "a second label " << line;
+        } else if (std::regex_search(line, m, std::regex("GOTO (\\S+)$"))) {
+            targets.insert(m[1]);
+        } else if (std::regex_search(line, m, std::regex("> *([A-Z0-9]+)\\.TXT$")) &&
+                   line.rfind("VER", 0) != 0) {
+            ++written;
+            EXPECT_LE(m[1].length(), 8u) << line;
+            EXPECT_TRUE(files.insert(m[1]).second || m[1].str().rfind("RC", 0) == 0) << "a second file " << line;
+        }
+    }
+    // each row's OUT, RC, OUTAGN, RCAGN, BEFORE, AFTER and SCREEN, and END
+    EXPECT_EQ(files.size(), 64u * 7 + 1);
+    for (const std::string &t : targets)
+        EXPECT_EQ(labels.count(t), 1u) << "GOTO " << t << " has no label";
+    std::ofstream(dir + "/rows", std::ios::app) << "--again\n";
+    r = run({DOS_SESSION, "dosbox", BUILD_DIR, dir + "/more", "--rows", dir + "/rows", "--batch-only"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("More than 64 rows in "), std::string::npos) << r.err;
     std::filesystem::remove_all(dir);
 }
 
