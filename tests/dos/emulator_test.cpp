@@ -227,8 +227,9 @@ static std::vector<std::string> session_env()
 template <class Param> class OnEmulator : public ::testing::TestWithParam<Param> {
 protected:
     std::vector<std::string> folders;
+    std::string dealt; // where a test is dealt an emulator when it runs, that one
 
-    const emulator &e() const { return describe(std::get<0>(this->GetParam())); }
+    const emulator &e() const { return describe(dealt.empty() ? std::get<0>(this->GetParam()) : dealt); }
 
     void SetUp() override
     {
@@ -300,7 +301,7 @@ protected:
 // how many.
 using part = std::tuple<std::string, size_t, size_t>;
 
-template <class Row, size_t N, class Keep> static std::vector<part> parts_on_each(const Row (&rows)[N], Keep keep)
+template <class Table, class Keep> static std::vector<part> parts_on_each(const Table &rows, Keep keep)
 {
     std::vector<part> parts;
     for (const std::string &key : emulators()) {
@@ -308,15 +309,15 @@ template <class Row, size_t N, class Keep> static std::vector<part> parts_on_eac
         if (!keep(e))
             continue;
         size_t first = 0;
-        for (size_t i = 1; i < N; ++i)
+        for (size_t i = 1; i < std::size(rows); ++i)
             if (!e.settable_clock && !rows[i].clock.date.empty())
                 parts.emplace_back(key, first, i - first), first = i;
-        parts.emplace_back(key, first, N - first);
+        parts.emplace_back(key, first, std::size(rows) - first);
     }
     return parts;
 }
 
-template <class Row, size_t N> static std::vector<part> parts_on_each(const Row (&rows)[N])
+template <class Table> static std::vector<part> parts_on_each(const Table &rows)
 {
     return parts_on_each(rows, [](const emulator &) { return true; });
 }
@@ -335,18 +336,37 @@ template <const auto &rows> static std::string part_name(const ::testing::TestPa
     return name;
 }
 
-// The rows of a part of a table.
-template <class Row, size_t N> static std::vector<row> rows_of(const Row (&rows)[N], const part &p)
-{
-    std::vector<row> out;
-    for (size_t i = std::get<1>(p); i < std::get<1>(p) + std::get<2>(p) && i < N; ++i)
-        out.push_back(rows[i].clock);
-    return out;
-}
+// A test of a part of a table: its rows run in one session, and then
+// check(table row, what it ran into, its place in the part) for each, under
+// a trace that names the row. rows and runs hold them all, for a row that
+// looks at the one before it.
+class OnPart : public OnEmulator<part> {
+protected:
+    std::vector<row> rows;
+    std::vector<dos_run> runs;
 
-template <class Row> static const Row &nth(const Row *rows, const part &p, size_t i)
+    template <class Table, class Check> void each_row(const Table &table, Check check)
+    {
+        size_t first = std::get<1>(GetParam()), end = std::min(first + std::get<2>(GetParam()), std::size(table));
+        for (size_t i = first; i < end; ++i)
+            rows.push_back(table[i].clock);
+        runs = run_rows(rows);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            SCOPED_TRACE(shown(rows[i], runs[i]));
+            check(table[first + i], runs[i], i);
+        }
+    }
+};
+
+// The output of a run that shows the time: the banner, the clock line of
+// bios, and a time line with a time from first to last. An output too short
+// to hold them fails, and says what it held.
+static void expect_time_line(const std::string &out, const std::string &bios, std::time_t first, std::time_t last)
 {
-    return rows[std::get<1>(p) + i];
+    std::string head = banner_lines + clock_line(bios, "\r\n");
+    EXPECT_EQ(out.substr(0, head.size()), head);
+    EXPECT_TRUE(out.size() >= head.size() && time_line_between(out.substr(head.size()), first, last, "\r\n"))
+        << "no time line from " << first << " to " << last << " in:\n" << out;
 }
 
 // The day walks, the longest sessions, come first, so that ctest starts
@@ -363,24 +383,38 @@ struct walk {
     std::string mode; // "", OWN or TURNS, as DAYWALK takes it
 };
 
+// The kernels' blocks are dealt when they run, to the kernels that can run
+// here then (a block's number, in turn, of those in the order of their
+// names), so that every year is walked on a real kernel whenever one can
+// run; where none can, the blocks skip and say why.
+static const std::string any_kernel = "kernels";
+
 static std::vector<walk> walks()
 {
     std::vector<walk> walks;
-    std::vector<std::string> kernels;
     for (const std::string &key : emulators()) {
         if (describe(key).tables_only)
             continue;
         if (describe(key).kernel()) {
-            kernels.push_back(key);
             walks.push_back({key, 1980, 2099, "TURNS"});
         } else {
             walks.push_back({key, 1980, 2039, ""});
             walks.push_back({key, 2040, 2099, ""});
         }
     }
-    for (unsigned first = 1980, k = 0; !kernels.empty() && first <= 2099; first += 12, ++k)
-        walks.push_back({kernels[k % kernels.size()], first, first + 11, "OWN"});
+    for (unsigned first = 1980; first <= 2099; first += 12)
+        walks.push_back({any_kernel, first, first + 11, "OWN"});
     return walks;
+}
+
+// The kernel that a block of years is dealt to, or empty where none can run.
+static std::string kernel_for(unsigned first)
+{
+    std::vector<std::string> runnable;
+    for (const std::string &key : emulators())
+        if (describe(key).kernel() && !describe(key).tables_only && describe(key).missing.empty())
+            runnable.push_back(key);
+    return runnable.empty() ? "" : runnable[(first - 1980) / 12 % runnable.size()];
 }
 
 // The days that DAYWALK's TURNS walks, counted here apart: each year's last
@@ -407,7 +441,21 @@ static unsigned turns(unsigned first, unsigned last)
     }
 }
 
-class DayWalk : public OnEmulator<std::tuple<std::string, walk>> {};
+class DayWalk : public OnEmulator<std::tuple<std::string, walk>> {
+protected:
+    void SetUp() override
+    {
+        if (std::get<0>(GetParam()) == any_kernel) {
+            dealt = kernel_for(std::get<1>(GetParam()).first);
+            if (dealt.empty()) {
+                std::string why = "no DOS kernel can run here to walk these years";
+                skipped_because(why);
+                GTEST_SKIP() << why;
+            }
+        }
+        OnEmulator::SetUp();
+    }
+};
 
 TEST_P(DayWalk, EveryDayAsCounted)
 {
@@ -419,6 +467,8 @@ TEST_P(DayWalk, EveryDayAsCounted)
     std::time_t from = seconds(first + "-01-01 00:00:00"), to = seconds(last + "-12-31 00:00:00");
     unsigned days = w.mode == "TURNS" ? turns(w.first, w.last) : unsigned((to - from) / 86400 + 1);
     std::string when = e().takes_time && w.mode != "OWN" ? "00:00:00 and 23:59:59" : "DOS's own time of day";
+    std::printf("%s walked %s %s-01-01 to %s-12-31, at %s\n", e().name.c_str(),
+                w.mode == "TURNS" ? "the turns of" : "every day of", first.c_str(), last.c_str(), when.c_str());
     EXPECT_EQ(d.out, (w.mode == "TURNS" ? "The turns of " : "") + first + "-01-01 to " + last + "-12-31, " +
                          std::to_string(days) + " days, at " + when + ": as counted\r\n");
     EXPECT_EQ(d.rc, "0");
@@ -432,8 +482,9 @@ INSTANTIATE_TEST_SUITE_P(On, DayWalk, ::testing::ValuesIn([] {
                          }()),
                          [](const ::testing::TestParamInfo<DayWalk::ParamType> &info) {
                              const walk &w = std::get<1>(info.param);
-                             return describe(w.key).id() + "_" + std::to_string(w.first) + "_" +
-                                    std::to_string(w.last) + (w.mode.empty() ? "" : "_" + w.mode);
+                             return (w.key == any_kernel ? "Kernels" : describe(w.key).id()) + "_" +
+                                    std::to_string(w.first) + "_" + std::to_string(w.last) +
+                                    (w.mode.empty() ? "" : "_" + w.mode);
                          });
 
 // The boots, the next longest tests, before the short ones, so that ctest
@@ -688,16 +739,11 @@ static const repair_row repairs[] = {
     {{"1900-03-15 run twice", "1900-03-15", DEFAULT_TIME, "", "", true}, "03/15/1900", "15/03/2000"},
 };
 
-class Repairs : public OnEmulator<part> {};
+class Repairs : public OnPart {};
 
 TEST_P(Repairs, AClockThatReads1900)
 {
-    std::vector<row> rows = rows_of(repairs, GetParam());
-    std::vector<dos_run> runs = run_rows(rows);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const repair_row &r = nth(repairs, GetParam(), i);
-        const dos_run &d = runs[i];
-        SCOPED_TRACE(shown(rows[i], d));
+    each_row(repairs, [&](const repair_row &r, const dos_run &d, size_t i) {
         EXPECT_EQ(d.out, banner_lines + repair_lines(r.bios, r.repair, "\r\n"));
         EXPECT_EQ(d.rc, "0");
         EXPECT_EQ(d.errors, "");
@@ -705,16 +751,13 @@ TEST_P(Repairs, AClockThatReads1900)
         EXPECT_EQ(d.after.substr(0, 10), "2000" + r.clock.date.substr(4));
         if (r.clock.again) {
             EXPECT_EQ(d.rc2, "0");
-            if (e().dos_sets_clock) {
-                std::string head = banner_lines + clock_line("03/15/2000", "\r\n");
-                EXPECT_EQ(d.out2.substr(0, head.size()), head);
-                std::time_t from = seconds("2000-03-15" + d.before.substr(10)), to = seconds(d.after);
-                EXPECT_TRUE(time_line_between(d.out2.substr(head.size()), from - 1, to + 1, "\r\n"));
-            } else {
+            if (e().dos_sets_clock)
+                expect_time_line(d.out2, "03/15/2000", seconds("2000-03-15" + d.before.substr(10)) - 1,
+                                 seconds(d.after) + 1);
+            else
                 EXPECT_EQ(d.out2, d.out);
-            }
         }
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(On, Repairs, ::testing::ValuesIn(parts_on_each(repairs)), part_name<repairs>);
@@ -744,7 +787,7 @@ static const time_row times[] = {
     {at("2099-12-31", "12:00:00"), "12/31/2099"},
 };
 
-class TimeLine : public OnEmulator<part> {};
+class TimeLine : public OnPart {};
 
 // Where the emulator's clock follows the guest's instructions (QEMU's
 // -icount), DOS's time is the same however busy the host is: it starts at
@@ -758,14 +801,7 @@ class TimeLine : public OnEmulator<part> {};
 // second either side. Everything else must match exactly.
 TEST_P(TimeLine, ForAnyOtherYear)
 {
-    std::vector<row> rows = rows_of(times, GetParam());
-    std::vector<dos_run> runs = run_rows(rows);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const time_row &r = nth(times, GetParam(), i);
-        const dos_run &d = runs[i];
-        SCOPED_TRACE(shown(rows[i], d));
-        std::string head = banner_lines + clock_line(r.bios, "\r\n");
-        EXPECT_EQ(d.out.substr(0, head.size()), head);
+    each_row(times, [&](const time_row &r, const dos_run &d, size_t i) {
         std::time_t from = seconds(d.before), to = seconds(d.after);
         EXPECT_EQ(d.before.substr(0, 10), date_before(rows, runs, i));
         // the DOS time the row set, or where the machine booted on it, the
@@ -775,12 +811,11 @@ TEST_P(TimeLine, ForAnyOtherYear)
         std::time_t set = seconds(d.before.substr(0, 11) + time), slack = e().guest_clock ? 0 : 1;
         EXPECT_TRUE(from >= set - slack && from <= set + 2 * slack) << "the DOS time at the start, " << time;
         EXPECT_LE(to - from, e().guest_clock ? 1 : 10);
-        EXPECT_TRUE(time_line_between(d.out.substr(std::min(head.size(), d.out.size())), from - slack, to + slack,
-                                      "\r\n"));
+        expect_time_line(d.out, r.bios, from - slack, to + slack);
         EXPECT_EQ(d.rc, "0");
         EXPECT_EQ(d.errors, "");
         EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10)) << "the date must not change";
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(On, TimeLine, ::testing::ValuesIn(parts_on_each(times)), part_name<times>);
@@ -793,46 +828,34 @@ struct reading_row {
     const reading *r; // null: the century below 10
 };
 
-static const reading_row reading_rows[] = {
-    {faked(readings[0].bytes, "1999-12-31"), &readings[0]},
-    {faked(readings[1].bytes), &readings[1]},
-    {faked(readings[2].bytes), &readings[2]},
-    {faked(readings[3].bytes), &readings[3]},
-    {faked(readings[4].bytes), &readings[4]},
-    {faked(readings[5].bytes), &readings[5]},
-    {faked(readings[6].bytes), &readings[6]},
-    {faked(readings[7].bytes), &readings[7]},
-    {faked("09990315"), nullptr},
-};
+// each reading of the table in its order, on a DOS date of 1999-12-31
+static const std::vector<reading_row> reading_rows = [] {
+    std::vector<reading_row> rows;
+    for (const reading &r : readings)
+        rows.push_back({faked(r.bytes, rows.empty() ? "1999-12-31" : ""), &r});
+    rows.push_back({faked("09990315"), nullptr});
+    return rows;
+}();
 
-class ClockReading : public OnEmulator<part> {};
+class ClockReading : public OnPart {};
 
 TEST_P(ClockReading, EndsAsOnEveryPlatform)
 {
-    EXPECT_EQ(std::size(reading_rows), std::size(readings) + 1) << "a reading of the table left out";
-    std::vector<row> rows = rows_of(reading_rows, GetParam());
-    std::vector<dos_run> runs = run_rows(rows);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const reading_row &row = nth(reading_rows, GetParam(), i);
-        const dos_run &d = runs[i];
-        SCOPED_TRACE(shown(rows[i], d));
+    each_row(reading_rows, [&](const reading_row &row, const dos_run &d, size_t i) {
         std::string before = i == 0 ? "1999-12-31" : runs[i - 1].after.substr(0, 10);
         EXPECT_EQ(d.before.substr(0, 10), before);
         if (!row.r) {
-            std::string head = banner_lines + clock_line("03/15/ 999", "\r\n");
-            EXPECT_EQ(d.out.substr(0, head.size()), head);
-            EXPECT_TRUE(time_line_between(d.out.substr(std::min(head.size(), d.out.size())), seconds(d.before) - 1,
-                                          seconds(d.after) + 1, "\r\n"));
+            expect_time_line(d.out, "03/15/ 999", seconds(d.before) - 1, seconds(d.after) + 1);
             EXPECT_EQ(d.rc, "0");
             EXPECT_EQ(d.after.substr(0, 10), before);
-            continue;
+            return;
         }
         const reading &r = *row.r;
         EXPECT_EQ(d.out, banner_lines + (*r.bios ? repair_lines(r.bios, r.repair, "\r\n") : ""));
         EXPECT_EQ(d.rc, std::to_string(r.status));
         EXPECT_EQ(d.errors, std::string(r.err));
         EXPECT_EQ(d.after.substr(0, 10), *r.set ? r.set : before);
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(parts_on_each(reading_rows)), part_name<reading_rows>);
@@ -867,16 +890,11 @@ static long seconds_between(const std::string &from, const std::string &to)
     return (of(to) - of(from) + 86400) % 86400;
 }
 
-class FailingClock : public OnEmulator<part> {};
+class FailingClock : public OnPart {};
 
 TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
 {
-    std::vector<row> rows = rows_of(failing, GetParam());
-    std::vector<dos_run> runs = run_rows(rows);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const failing_row &r = nth(failing, GetParam(), i);
-        const dos_run &d = runs[i];
-        SCOPED_TRACE(shown(rows[i], d));
+    each_row(failing, [&](const failing_row &r, const dos_run &d, size_t) {
         std::string bios = r.bios, before = d.before.substr(0, 10);
         if (bios.empty()) {
             long took = seconds_between(d.clock_before, d.clock_after);
@@ -891,15 +909,12 @@ TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
             EXPECT_EQ(d.errors, "");
             EXPECT_EQ(d.after.substr(0, 10), "2000-03-15");
         } else {
-            std::string head = banner_lines + clock_line(bios, "\r\n");
-            EXPECT_EQ(d.out.substr(0, head.size()), head);
-            EXPECT_TRUE(time_line_between(d.out.substr(std::min(head.size(), d.out.size())), seconds(d.before) - 1,
-                                          seconds(d.after) + 1, "\r\n"));
+            expect_time_line(d.out, bios, seconds(d.before) - 1, seconds(d.after) + 1);
             EXPECT_EQ(d.rc, "0");
             EXPECT_EQ(d.errors, "");
             EXPECT_EQ(d.after.substr(0, 10), before);
         }
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(On, FailingClock, ::testing::ValuesIn(parts_on_each(failing)), part_name<failing>);
@@ -928,11 +943,9 @@ TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
         EXPECT_EQ(d.out, banner_lines + repair_lines("01/01/1900", "01/01/2000", "\r\n"));
         EXPECT_EQ(d.after.substr(0, 10), "2000-01-01");
     } else {
-        std::string head = banner_lines + clock_line("01/01/2000", "\r\n");
-        ASSERT_EQ(d.out.substr(0, std::min(head.size(), d.out.size())), head)
-            << "the BIOS read neither 01/01/1900 nor 01/01/2000 after midnight";
-        std::printf("%s: the BIOS read 01/01/2000 after midnight\n", e().name.c_str());
-        EXPECT_TRUE(time_line_between(d.out.substr(head.size()), seconds(d.before), seconds(d.after), "\r\n"));
+        std::printf("%s: the BIOS did not read 01/01/1900 after midnight: 01/01/2000 and the time line, "
+                    "or the test fails\n", e().name.c_str());
+        expect_time_line(d.out, "01/01/2000", seconds(d.before), seconds(d.after));
         EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10));
     }
 }
