@@ -77,19 +77,22 @@ emulator_why() {
     emulator_missing | sed -n 'H; ${ x; s/^\n//; s/\n/; /g; p; }'
 }
 
+# The fields of a record, as emulator_record above lists them: each line
+# there that sets one is the field's whole description.
+record_fields() {
+    sed -n '/^emulator_record() {/,/^}/ s/^    \([a-z_]*\)=.*/\1/p' "$here/session-args.sh"
+}
+
 # emulator_describe EMULATOR: the record as NAME=VALUE lines, one a field,
 # for run.sh and the tests; missing says why it cannot run here, if it cannot.
 emulator_describe() {
     [ -f "$here/emulators/$1.sh" ] || session_usage "No such emulator: $1"
     (
         emulator_record "$1"
-        printf '%s=%s\n' name "$name" version "$version" cpus "$cpus" own_date "$own_date" \
-            session_date "$session_date" takes_time "$takes_time" settable_clock "$settable_clock" \
-            dos_sets_clock "$dos_sets_clock" guest_clock "$guest_clock" full_drive "$full_drive" folder "$folder" floppy "$floppy" \
-            early_boot "$early_boot" late_boot "$late_boot" install "$install" restarts "$restarts" \
-            boot_files "$boot_files" config_first "$config_first" driver_folder "$driver_folder" \
-            drivers "$drivers" tables_only "$tables_only" cpu_mode "$cpu_mode" boot_says "$boot_says" pause_prompt "$pause_prompt" \
-            protected_redirect "$protected_redirect" missing "$(emulator_why)"
+        for field in $(record_fields); do
+            eval "printf '%s=%s\n' $field \"\${$field}\""
+        done
+        printf 'missing=%s\n' "$(emulator_why)"
     )
 }
 

@@ -37,23 +37,38 @@
 
 static const std::string banner_lines = banner("\r\n");
 
-// An emulator's record, as dos-session.sh --describe gives it; each field
-// as scripts/session-args.sh describes it.
+// An emulator's record, as dos-session.sh --records gives it: its fields
+// by name, as scripts/session-args.sh lists and describes them
+// (emulator_record), and missing, why it cannot run here, if it cannot.
 struct emulator {
     std::string key; // the name of its file in scripts/emulators/
-    std::string name, version, cpus, own_date, session_date, full_drive, folder, floppy;
-    std::string early_boot, late_boot, install, boot_files, pause_prompt, protected_redirect;
-    bool takes_time = true, settable_clock = true, dos_sets_clock = false, restarts = false, tables_only = false,
-         guest_clock = false;
-    std::string missing; // why it cannot run here, if it cannot
+    std::map<std::string, std::string> fields;
 
-    bool has(const std::string &cpu) const { return (" " + cpus + " ").find(" " + cpu + " ") != std::string::npos; }
-    bool kernel() const { return !boot_files.empty(); }
+    // A field's text; a name that no record has fails the test.
+    std::string field(const std::string &name) const
+    {
+        auto it = fields.find(name);
+        if (it == fields.end()) {
+            ADD_FAILURE() << "records have no field " << name;
+            return "";
+        }
+        return it->second;
+    }
+    // A field that is 1 or 0.
+    bool flag(const std::string &name) const { return field(name) == "1"; }
+
+    std::string name() const { return field("name"); }
+    std::string missing() const { return field("missing"); }
+    bool has(const std::string &cpu) const
+    {
+        return (" " + field("cpus") + " ").find(" " + cpu + " ") != std::string::npos;
+    }
+    bool kernel() const { return !field("boot_files").empty(); }
     // The name as the tests' names carry it.
     std::string id() const
     {
         std::string id;
-        for (char c : name)
+        for (char c : name())
             if (std::isalnum(static_cast<unsigned char>(c)))
                 id += c;
         return id;
@@ -68,31 +83,17 @@ static std::map<std::string, emulator> &records()
     static std::map<std::string, emulator> known = [] {
         std::map<std::string, emulator> known;
         std::istringstream in(run({DOS_SESSION, "--records"}).out);
-        std::map<std::string, std::string *> text;
-        std::map<std::string, bool *> flags;
+        emulator *e = nullptr;
         for (std::string line; std::getline(in, line);) {
             size_t eq = line.find('=');
             if (eq == std::string::npos)
                 continue;
             std::string field = line.substr(0, eq), value = line.substr(eq + 1);
             if (field == "record") {
-                emulator &e = known[value];
-                e.key = value;
-                text = {{"name", &e.name},         {"version", &e.version},
-                        {"cpus", &e.cpus},         {"own_date", &e.own_date},
-                        {"session_date", &e.session_date}, {"full_drive", &e.full_drive},
-                        {"folder", &e.folder},     {"floppy", &e.floppy},
-                        {"early_boot", &e.early_boot}, {"late_boot", &e.late_boot},
-                        {"install", &e.install},   {"boot_files", &e.boot_files},
-                        {"pause_prompt", &e.pause_prompt}, {"protected_redirect", &e.protected_redirect},
-                        {"missing", &e.missing}};
-                flags = {{"takes_time", &e.takes_time}, {"settable_clock", &e.settable_clock},
-                         {"dos_sets_clock", &e.dos_sets_clock}, {"restarts", &e.restarts},
-                         {"tables_only", &e.tables_only}, {"guest_clock", &e.guest_clock}};
-            } else if (text.count(field)) {
-                *text[field] = value;
-            } else if (flags.count(field)) {
-                *flags[field] = value == "1";
+                e = &known[value];
+                e->key = value;
+            } else if (e) {
+                e->fields[field] = value;
             }
         }
         return known;
@@ -105,8 +106,12 @@ static const emulator &describe(const std::string &key)
     auto it = records().find(key);
     if (it == records().end()) {
         emulator &e = records()[key];
-        e.key = e.name = key;
-        e.missing = "no record for " + key;
+        e.key = key;
+        e.fields = records().begin()->second.fields; // every field, empty
+        for (auto &f : e.fields)
+            f.second = "";
+        e.fields["name"] = key;
+        e.fields["missing"] = "no record for " + key;
         return e;
     }
     return it->second;
@@ -233,9 +238,9 @@ protected:
 
     void SetUp() override
     {
-        if (!e().missing.empty()) {
-            skipped_because(e().name + " cannot run here: " + e().missing);
-            GTEST_SKIP() << e().name << " cannot run here: " << e().missing;
+        if (!e().missing().empty()) {
+            skipped_because(e().name() + " cannot run here: " + e().missing());
+            GTEST_SKIP() << e().name() << " cannot run here: " << e().missing();
         }
     }
 
@@ -276,8 +281,8 @@ protected:
         }
         // the DOS that the session ran on is the one its record names
         std::string ver = read_file(dir + "/session/VER.TXT");
-        EXPECT_FALSE(e().version.empty());
-        EXPECT_NE(ver.find(e().version), std::string::npos) << "VER says: " << ver;
+        EXPECT_FALSE(e().field("version").empty());
+        EXPECT_NE(ver.find(e().field("version")), std::string::npos) << "VER says: " << ver;
         return runs;
     }
 
@@ -287,10 +292,10 @@ protected:
     std::string date_before(const std::vector<row> &rows, const std::vector<dos_run> &runs, size_t i) const
     {
         const std::string &date = rows[i].date;
-        if (!date.empty() && (date >= "1980" || e().session_date.empty()))
+        if (!date.empty() && (date >= "1980" || e().field("session_date").empty()))
             return date;
         if (i == 0)
-            return date.empty() ? "" : e().session_date;
+            return date.empty() ? "" : e().field("session_date");
         return runs[i - 1].after.substr(0, 10);
     }
 };
@@ -310,7 +315,7 @@ template <class Table, class Keep> static std::vector<part> parts_on_each(const 
             continue;
         size_t first = 0;
         for (size_t i = 1; i < std::size(rows); ++i)
-            if (!e.settable_clock && !rows[i].clock.date.empty())
+            if (!e.flag("settable_clock") && !rows[i].clock.date.empty())
                 parts.emplace_back(key, first, i - first), first = i;
         parts.emplace_back(key, first, std::size(rows) - first);
     }
@@ -393,7 +398,7 @@ static std::vector<walk> walks()
 {
     std::vector<walk> walks;
     for (const std::string &key : emulators()) {
-        if (describe(key).tables_only)
+        if (describe(key).flag("tables_only"))
             continue;
         if (describe(key).kernel()) {
             walks.push_back({key, 1980, 2099, "TURNS"});
@@ -412,7 +417,7 @@ static std::string kernel_for(unsigned first)
 {
     std::vector<std::string> runnable;
     for (const std::string &key : emulators())
-        if (describe(key).kernel() && !describe(key).tables_only && describe(key).missing.empty())
+        if (describe(key).kernel() && !describe(key).flag("tables_only") && describe(key).missing().empty())
             runnable.push_back(key);
     return runnable.empty() ? "" : runnable[(first - 1980) / 12 % runnable.size()];
 }
@@ -466,8 +471,8 @@ TEST_P(DayWalk, EveryDayAsCounted)
     std::string first = std::to_string(w.first), last = std::to_string(w.last);
     std::time_t from = seconds(first + "-01-01 00:00:00"), to = seconds(last + "-12-31 00:00:00");
     unsigned days = w.mode == "TURNS" ? turns(w.first, w.last) : unsigned((to - from) / 86400 + 1);
-    std::string when = e().takes_time && w.mode != "OWN" ? "00:00:00 and 23:59:59" : "DOS's own time of day";
-    std::printf("%s walked %s %s-01-01 to %s-12-31, at %s\n", e().name.c_str(),
+    std::string when = e().flag("takes_time") && w.mode != "OWN" ? "00:00:00 and 23:59:59" : "DOS's own time of day";
+    std::printf("%s walked %s %s-01-01 to %s-12-31, at %s\n", e().name().c_str(),
                 w.mode == "TURNS" ? "the turns of" : "every day of", first.c_str(), last.c_str(), when.c_str());
     EXPECT_EQ(d.out, (w.mode == "TURNS" ? "The turns of " : "") + first + "-01-01 to " + last + "-12-31, " +
                          std::to_string(days) + " days, at " + when + ": as counted\r\n");
@@ -566,10 +571,10 @@ protected:
             skipped_because(why);
             GTEST_SKIP() << why;
         }
-        std::string folder = std::getenv(e().folder.c_str());
+        std::string folder = std::getenv(e().field("folder").c_str());
         const char *tool = way() == "fdinst" ? "/FDNPKG.ZIP" : way() == "pkg" ? "/PKG/PKG.EXE" : nullptr;
         if (tool && read_file(folder + tool).empty()) {
-            std::string why = std::string("no ") + (tool + 1) + " beside " + e().name + "'s floppy in " + folder;
+            std::string why = std::string("no ") + (tool + 1) + " beside " + e().name() + "'s floppy in " + folder;
             skipped_because(why);
             GTEST_SKIP() << why;
         }
@@ -617,18 +622,18 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
                      "screen:\n" + b.screen);
         if (label == "ClockReads1900") {
             // where the kernel boots again on the clock, it starts on its own date
-            EXPECT_EQ(b.before.substr(0, 10), e().restarts ? e().early_boot : BOOT_DATE);
+            EXPECT_EQ(b.before.substr(0, 10), e().flag("restarts") ? e().field("early_boot") : BOOT_DATE);
             screen = lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
             std::time_t from = seconds("2000-03-15" + b.before.substr(10)), to = seconds(b.after);
             EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= 5) << "the time of day kept";
-            EXPECT_NE(b.again.find(e().dos_sets_clock ? "The BIOS date is now: 03/15/2000"
+            EXPECT_NE(b.again.find(e().flag("dos_sets_clock") ? "The BIOS date is now: 03/15/2000"
                                                       : "The BIOS date is now: 03/15/1900"),
                       std::string::npos)
                 << b.again;
         } else if (label == "ClockBefore1980AtBoot") {
             // what the kernel's record says it does with such a clock
-            bool taken = e().early_boot == "20yy";
-            EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e().early_boot);
+            bool taken = e().field("early_boot") == "20yy";
+            EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e().field("early_boot"));
             screen = lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")) +
                      "System time is: ";
             EXPECT_EQ(b.after.substr(0, 10), b.before.substr(0, 10));
@@ -647,8 +652,8 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
             // DOS either refuses the redirection (its own message on the
             // screen, answered with F) and never runs the program, or lets
             // the program write to the screen, which then makes the repair
-            bool refused = e().protected_redirect == "refused";
-            EXPECT_TRUE(refused || e().protected_redirect == "console") << e().protected_redirect;
+            bool refused = e().field("protected_redirect") == "refused";
+            EXPECT_TRUE(refused || e().field("protected_redirect") == "console") << e().field("protected_redirect");
             screen = refused ? "" : lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
             if (refused) {
                 EXPECT_EQ(b.screen.find("DATEWARD"), std::string::npos);
@@ -656,7 +661,7 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
             EXPECT_EQ(b.after.substr(0, 10), refused ? BOOT_DATE : "2000-03-15");
             EXPECT_EQ(b.pauses, refused ? "1\n" : "0\n") << "critical errors answered";
         } else {
-            screen = lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\n" + e().pause_prompt;
+            screen = lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\n" + e().field("pause_prompt");
             EXPECT_EQ(b.after.substr(0, 10), BOOT_DATE);
         }
         EXPECT_EQ(b.screen.substr(0, screen.size()), screen);
@@ -709,7 +714,7 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
 INSTANTIATE_TEST_SUITE_P(On, KernelBoot, ::testing::ValuesIn([] {
                              std::vector<std::tuple<std::string, std::string>> params;
                              for (const std::string &key : emulators()) {
-                                 std::istringstream ways(describe(key).tables_only ? "" : describe(key).install);
+                                 std::istringstream ways(describe(key).flag("tables_only") ? "" : describe(key).field("install"));
                                  for (std::string way; ways >> way;)
                                      params.emplace_back(key, way);
                              }
@@ -751,7 +756,7 @@ TEST_P(Repairs, AClockThatReads1900)
         EXPECT_EQ(d.after.substr(0, 10), "2000" + r.clock.date.substr(4));
         if (r.clock.again) {
             EXPECT_EQ(d.rc2, "0");
-            if (e().dos_sets_clock)
+            if (e().flag("dos_sets_clock"))
                 expect_time_line(d.out2, "03/15/2000", seconds("2000-03-15" + d.before.substr(10)) - 1,
                                  seconds(d.after) + 1);
             else
@@ -795,10 +800,11 @@ class TimeLine : public OnPart {};
 // the second; the run takes less than a second of it; and the time line
 // lies between the DOS times read before and after. Where the host's clock
 // moves the emulator's, a busy host spends more of its seconds: there DOS
-// starts up to 2 s after the time set (as measured under four suites at
-// once; the DOS time comes from timer ticks and may also stand a second
-// before it), a run may take up to 10 s, and the time line may lie a
-// second either side. Everything else must match exactly.
+// starts up to 2 s after the time set (the DOS time comes from timer ticks
+// and may also stand a second before it; DOSBox and DOSBox-X held to this
+// under four suites at once, three rounds), a run may take up to 10 s, and
+// the time line may lie a second either side. Everything else must match
+// exactly.
 TEST_P(TimeLine, ForAnyOtherYear)
 {
     each_row(times, [&](const time_row &r, const dos_run &d, size_t i) {
@@ -807,10 +813,10 @@ TEST_P(TimeLine, ForAnyOtherYear)
         // the DOS time the row set, or where the machine booted on it, the
         // time its kernel starts at
         bool boot = std::get<1>(GetParam()) + i == 0;
-        std::string time = boot && !e().late_boot.empty() ? e().late_boot : r.clock.time;
-        std::time_t set = seconds(d.before.substr(0, 11) + time), slack = e().guest_clock ? 0 : 1;
+        std::string time = boot && !e().field("late_boot").empty() ? e().field("late_boot") : r.clock.time;
+        std::time_t set = seconds(d.before.substr(0, 11) + time), slack = e().flag("guest_clock") ? 0 : 1;
         EXPECT_TRUE(from >= set - slack && from <= set + 2 * slack) << "the DOS time at the start, " << time;
-        EXPECT_LE(to - from, e().guest_clock ? 1 : 10);
+        EXPECT_LE(to - from, e().flag("guest_clock") ? 1 : 10);
         expect_time_line(d.out, r.bios, from - slack, to + slack);
         EXPECT_EQ(d.rc, "0");
         EXPECT_EQ(d.errors, "");
@@ -939,12 +945,12 @@ TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
     EXPECT_EQ(d.errors, "");
     EXPECT_EQ(d.rc, "0");
     if (d.out.rfind(banner_lines + clock_line("01/01/1900", "\r\n"), 0) == 0) {
-        std::printf("%s: the BIOS read 01/01/1900 after midnight, the year-2000 fault\n", e().name.c_str());
+        std::printf("%s: the BIOS read 01/01/1900 after midnight, the year-2000 fault\n", e().name().c_str());
         EXPECT_EQ(d.out, banner_lines + repair_lines("01/01/1900", "01/01/2000", "\r\n"));
         EXPECT_EQ(d.after.substr(0, 10), "2000-01-01");
     } else {
         std::printf("%s: the BIOS did not read 01/01/1900 after midnight: 01/01/2000 and the time line, "
-                    "or the test fails\n", e().name.c_str());
+                    "or the test fails\n", e().name().c_str());
         expect_time_line(d.out, "01/01/2000", seconds(d.before), seconds(d.after));
         EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10));
     }
@@ -991,7 +997,7 @@ INSTANTIATE_TEST_SUITE_P(On, Processor, ::testing::ValuesIn([] {
                              std::vector<std::tuple<std::string, const processor_row *>> params;
                              for (const std::string &key : emulators())
                                  for (const processor_row &r : processors)
-                                     if (describe(key).has(r.label) && !describe(key).tables_only)
+                                     if (describe(key).has(r.label) && !describe(key).flag("tables_only"))
                                          params.emplace_back(key, &r);
                              return params;
                          }()),
@@ -1015,7 +1021,7 @@ TEST_P(FullDisk, FailsTheRun)
 INSTANTIATE_TEST_SUITE_P(On, FullDisk, ::testing::ValuesIn([] {
                              std::vector<std::tuple<std::string>> keys;
                              for (const std::string &key : emulators())
-                                 if (!describe(key).full_drive.empty())
+                                 if (!describe(key).field("full_drive").empty())
                                      keys.emplace_back(key);
                              return keys;
                          }()),
@@ -1028,8 +1034,8 @@ INSTANTIATE_TEST_SUITE_P(On, FullDisk, ::testing::ValuesIn([] {
 TEST(Session, ASetUpThatFailsIsNamedAndNotTried)
 {
     const emulator &e = describe("dosbox");
-    if (!e.missing.empty())
-        GTEST_SKIP() << e.name << " cannot run here: " << e.missing;
+    if (!e.missing().empty())
+        GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
     std::string empty = make_temp_dir(), dir = make_temp_dir(), log = dir + "/sessions.log";
     run_result r = run({DOS_SESSION, "dosbox", empty, dir + "/session", "1999-12-31"}, {"EMULATOR_LOG=" + log});
     EXPECT_EQ(r.status, 1);
@@ -1047,8 +1053,8 @@ TEST(Session, ASetUpThatFailsIsNamedAndNotTried)
 TEST(Session, NamesHoldForEveryRowCount)
 {
     const emulator &e = describe("dosbox");
-    if (!e.missing.empty())
-        GTEST_SKIP() << e.name << " cannot run here: " << e.missing;
+    if (!e.missing().empty())
+        GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
     std::string dir = make_temp_dir();
     std::ofstream rows(dir + "/rows");
     for (int k = 1; k <= 64; ++k)
@@ -1102,8 +1108,8 @@ TEST(PlatformTable, InTheReadmeMatchesTheRecords)
         auto row = std::find_if(rows.begin(), rows.end(),
                                 [&](const std::string &r) { return r.rfind("| `" + key + "` |", 0) == 0; });
         ASSERT_NE(row, rows.end()) << "no row for " << key;
-        EXPECT_NE(row->find("| " + e.version), std::string::npos) << *row;
-        std::string cpus = e.cpus.substr(0, e.cpus.find(" auto"));
+        EXPECT_NE(row->find("| " + e.field("version")), std::string::npos) << *row;
+        std::string cpus = e.field("cpus").substr(0, e.field("cpus").find(" auto"));
         EXPECT_NE(row->find("| " + cpus + " |"), std::string::npos) << *row << " lacks " << cpus;
         rows.erase(row);
     }
@@ -1123,9 +1129,9 @@ TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
     EXPECT_EQ(r.status, 0) << r.err;
     for (const std::string &key : emulators()) {
         const emulator &e = describe(key);
-        size_t at = r.out.find("== DATEWARD.COM in " + e.name + " (");
-        if (!e.missing.empty()) {
-            EXPECT_NE(r.out.find("== " + e.name + ": not run: " + e.missing + " =="), std::string::npos) << r.out;
+        size_t at = r.out.find("== DATEWARD.COM in " + e.name() + " (");
+        if (!e.missing().empty()) {
+            EXPECT_NE(r.out.find("== " + e.name() + ": not run: " + e.missing() + " =="), std::string::npos) << r.out;
             continue;
         }
         ASSERT_NE(at, std::string::npos) << r.out;
@@ -1133,7 +1139,7 @@ TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
         size_t second = section.find("-- the second run:\n");
         ASSERT_NE(second, std::string::npos) << section;
         EXPECT_NE(section.find("Setting system date to :15/03/2000"), std::string::npos) << section;
-        EXPECT_NE(section.find(e.dos_sets_clock ? "The BIOS date is now: 03/15/2000"
+        EXPECT_NE(section.find(e.flag("dos_sets_clock") ? "The BIOS date is now: 03/15/2000"
                                                 : "The BIOS date is now: 03/15/1900",
                                second),
                   std::string::npos)
@@ -1141,8 +1147,8 @@ TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
         size_t line = section.find("DOS date before: ");
         ASSERT_NE(line, std::string::npos) << section;
         std::string before = section.substr(line, section.find('\n', line) - line);
-        std::string kept = e.session_date.empty() ? "" : " (its DOS takes no date before 1980: it kept the date it booted on)";
-        std::string date = e.session_date.empty() ? "1900-03-15" : e.session_date;
+        std::string kept = e.field("session_date").empty() ? "" : " (its DOS takes no date before 1980: it kept the date it booted on)";
+        std::string date = e.field("session_date").empty() ? "1900-03-15" : e.field("session_date");
         EXPECT_EQ(before.substr(0, 34), "DOS date before: " + date + " " + std::string(DEFAULT_TIME).substr(0, 6))
             << before;
         EXPECT_EQ(before.substr(36), kept) << before;
