@@ -140,7 +140,7 @@ row_words() {
         for word in "$@"; do
             case $word in
                 --) break ;;
-                --cpu|--full-disk|--package|--program) session_usage "A row takes no $word: give it to the session" ;;
+                --cpu|--full-disk|--program) session_usage "A row takes no $word: give it to the session" ;;
             esac
         done
         session_args "$@"
@@ -249,13 +249,10 @@ rm -rf "$dir/disk" "$dir/result" "$dir"/*.TXT
 mkdir "$dir/disk"
 if [ -z "$boot_disk" ]; then
     rows_read
-    cp "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$build/FAKERTC.COM" "$build/MIDNIGHT.COM" \
-        "$dir/disk/"
-    if [ -n "$package" ]; then
-        unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/disk/DATEWARD.COM"
-    else
-        cp "$build/$program.COM" "$dir/disk/"
-    fi
+    for test_program in $(test_programs); do
+        cp "$build/$test_program.COM" "$dir/disk/"
+    done
+    cp "$build/$program.COM" "$dir/disk/"
     [ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
     batch | sed 's/$/\r/' > "$dir/disk/RUN.BAT"
     if [ -n "$batch_only" ]; then

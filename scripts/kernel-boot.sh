@@ -147,8 +147,9 @@ boot_batch() {
 
 # The hard disk, with the test programs on it.
 hd_image "$hd"
-mcopy -i "$c" "$build/QEMUEXIT.COM" "$build/MARK.COM" "$build/CPUMODE.COM" "$build/RESTART.COM" \
-    "$build/CHECKDAT.COM" "$build/SCREEN.COM" "$build/SETCLOCK.COM" "$build/FAKERTC.COM" ::
+for test_program in $(test_programs); do
+    mcopy -i "$c" "$build/$test_program.COM" ::
+done
 
 if [ "$install" = fdinst ]; then
     # First boot: the install, with FDINST and its configuration from FDNPKG.ZIP.

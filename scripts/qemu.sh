@@ -197,7 +197,6 @@ emulator_prepare() {
     fi
     printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"
     boot_floppy "$dir/boot.img" "$dir/AUTOEXEC.BAT"
-    cp "$build/QEMUEXIT.COM" "$build/MARK.COM" "$build/CPUMODE.COM" "$dir/disk/"
     hd_image "$dir/hd.img"
     mcopy -i "$dir/hd.img@@32256" "$dir"/disk/* ::
 }

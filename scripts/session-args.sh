@@ -96,6 +96,11 @@ emulator_describe() {
     )
 }
 
+# The DOS test programs, by name, as tests/dos/programs.txt lists them.
+test_programs() {
+    sed -n 's/^\([A-Z][A-Z0-9_]*\) .*/\1/p' "$here/../tests/dos/programs.txt"
+}
+
 # The variables that name the kernels' folders, each once, with the files
 # the records look for there.
 kernel_folders_help() {
@@ -162,7 +167,6 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
                    run comes after the clock's own turn into 2000.
   --full-disk      its standard output goes to a floppy disk that is full, on
                    the emulators below that cut such a write short.
-  --package        DATEWARD.COM is taken out of the release, DATEWARD.ZIP.
   --program NAME   NAME.COM of the build folder runs in place of DATEWARD.COM.
   -h, --help       this text.
   ARGUMENTS        go to the program.
@@ -190,11 +194,11 @@ session_usage() {
     exit 2
 }
 
-# Sets date, time, cpu, fakertc, again, midnight, full_disk, package,
-# program and args from the arguments; the date and time may stand before, between or
+# Sets date, time, cpu, fakertc, again, midnight, full_disk, program and
+# args from the arguments; the date and time may stand before, between or
 # after the options. Exits 0 after --help, 2 on a wrong use.
 session_args() {
-    date= time= cpu=auto fakertc= again= midnight= full_disk= package= program=DATEWARD args=
+    date= time= cpu=auto fakertc= again= midnight= full_disk= program=DATEWARD args=
     while [ $# -gt 0 ]; do
         case $1 in
             -h|--help) session_help; exit 0 ;;
@@ -214,7 +218,6 @@ session_args() {
             --again) again=1; shift ;;
             --midnight) midnight=1; shift ;;
             --full-disk) full_disk=1; shift ;;
-            --package) package=1; shift ;;
             --program) [ $# -ge 2 ] || session_usage "--program needs a name"
                        program=$2; shift 2 ;;
             --) shift; args=$*; break ;;
@@ -256,11 +259,10 @@ session_args() {
         [ "$(date -u -d "$date" +%F 2>/dev/null)" = "$date" ] ||
             session_usage "Not a date: $date (${date%-*} has no day $day)"
     fi
-    # The programs the build makes for DOS.
+    # The programs the build makes for DOS: DATEWARD and the test programs.
     program=$(echo "$program" | tr a-z A-Z)
-    [ -n "${known_programs:-}" ] || known_programs=$(sed -n 's/^add_com(\([A-Z0-9_]*\).*/\1/p' \
-        "$here/../platform/dos/CMakeLists.txt" "$here/../tests/dos/CMakeLists.txt" | LC_ALL=C sort | tr '\n' ' ' |
-        sed 's/ $//')
+    [ -n "${known_programs:-}" ] ||
+        known_programs=$({ echo DATEWARD; test_programs; } | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
     case " $known_programs " in
         *" $program "*) ;;
         *) session_usage "Not a program of the build: $program (give one of: $known_programs)" ;;

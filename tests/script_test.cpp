@@ -58,7 +58,7 @@ TEST_F(RunScript, HelpExplainsEveryOption)
     run_result r = run_script({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char *word : {"--cpu", "8086", "80186", "286", "386", "486", "pentium", "auto", "--fakertc",
-                             "FAIL", "eight hex digits", "--again", "--full-disk", "--package", "--program",
+                             "FAIL", "eight hex digits", "--again", "--midnight", "--full-disk", "--program",
                              "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
                              "edrdos", "DATEWARD_MSDOS", "scripts/setup.sh", "DATEWARD_NO_SETUP=1"})
         EXPECT_NE(r.out.find(word), std::string::npos) << "the help lacks " << word;
