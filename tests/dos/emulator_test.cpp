@@ -1,9 +1,9 @@
 // DATEWARD.COM itself on every emulator that has a record in
 // scripts/emulators/: DOSBox, whose clock faketime moves; DOSBox-X, whose
 // clock SETCLOCK.COM sets from inside DOS; and the real DOS kernels
-// (FreeDOS, also under JEMMEX, MS-DOS, Enhanced DR-DOS) on SeaBIOS in
-// QEMU. On each,
-// FAKERTC.COM can stand in for the BIOS clock service.
+// (FreeDOS, also under JEMMEX or HIGHHALF, MS-DOS, also under HIGHHALF,
+// Enhanced DR-DOS) on SeaBIOS in QEMU. On each, FAKERTC.COM can stand in
+// for the BIOS clock service.
 //
 // A table's rows run in one DOS session (scripts/dos-session.sh --rows),
 // each with its own clock: in as few sessions as the emulator allows,
@@ -422,29 +422,14 @@ static std::string kernel_for(unsigned first)
     return runnable.empty() ? "" : runnable[(first - 1980) / 12 % runnable.size()];
 }
 
-// The days that DAYWALK's TURNS walks, counted here apart: each year's last
-// and first day, 28 February to 1 March of each leap year, and each month's
-// last and first day in 1999-2001.
-static unsigned turns(unsigned first, unsigned last)
-{
-    unsigned n = 0;
-    std::tm from{};
-    from.tm_year = int(first) - 1900, from.tm_mday = 1;
-    for (std::time_t t = timegm(&from);; t += 86400) {
-        std::tm d{}, next{};
-        gmtime_r(&t, &d);
-        std::time_t after = t + 86400;
-        gmtime_r(&after, &next);
-        unsigned year = unsigned(d.tm_year + 1900);
-        if (year > last)
-            return n;
-        bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-        bool month_turn = d.tm_mday == 1 || next.tm_mday == 1;
-        n += (d.tm_yday == 0 || next.tm_yday == 0) ||
-             (leap && ((d.tm_mon == 1 && d.tm_mday >= 28) || (d.tm_mon == 2 && d.tm_mday == 1))) ||
-             (year >= 1999 && year <= 2001 && month_turn);
-    }
-}
+// The days that DAYWALK's TURNS walks from 1980 to 2099, counted by hand:
+// each year's first and last day, 2 x 120 = 240; 28 and 29 February and
+// 1 March of each of the 30 leap years (1980-2096, 2000 among them), 90;
+// each month's first and last day in 1999-2001, 2 x 36 = 72, less the 6 of
+// them that begin and end those years and 29 February and 1 March 2000,
+// 64. DAYWALK counts what it walked itself, so this catches a day left out
+// or walked twice, and a rule of its that differs from the one above.
+static const unsigned turns_1980_2099 = 240 + 90 + 64;
 
 class DayWalk : public OnEmulator<std::tuple<std::string, walk>> {
 protected:
@@ -470,7 +455,7 @@ TEST_P(DayWalk, EveryDayAsCounted)
     dos_run d = run_rows({r}, {"--program", "DAYWALK"})[0];
     std::string first = std::to_string(w.first), last = std::to_string(w.last);
     std::time_t from = seconds(first + "-01-01 00:00:00"), to = seconds(last + "-12-31 00:00:00");
-    unsigned days = w.mode == "TURNS" ? turns(w.first, w.last) : unsigned((to - from) / 86400 + 1);
+    unsigned days = w.mode == "TURNS" ? turns_1980_2099 : unsigned((to - from) / 86400 + 1);
     std::string when = e().flag("takes_time") && w.mode != "OWN" ? "00:00:00 and 23:59:59" : "DOS's own time of day";
     std::printf("%s walked %s %s-01-01 to %s-12-31, at %s\n", e().name().c_str(),
                 w.mode == "TURNS" ? "the turns of" : "every day of", first.c_str(), last.c_str(), when.c_str());
