@@ -30,9 +30,10 @@
 #   --fakertc R FAKERTC.COM stands in for the clock service, as in
 #               dos-session.sh
 #   --boot-date DATE  the machine's clock starts at DATE (YYYY-MM-DD)
-#   --protected the clock reads 1900 and the program's output goes to
-#               B:\OUT.TXT, on a write-protected floppy, in place of the
-#               boot lines; DOS's "Abort, Retry, Fail?" is answered with F.
+#   --protected the program's output goes to B:\OUT.TXT, on a
+#               write-protected floppy, in place of the boot lines (with no
+#               restart: the clock is set just before); DOS's "Abort, Retry,
+#               Fail?" is answered with F.
 # With --picture, the clock reads 1900 and the boot lines run with ECHO ON;
 # once DATEWARD has said its last line, the screen is saved as a PNG and
 # the machine stops.
@@ -259,7 +260,7 @@ for row in $(ls "$dir/rows" | sort -n); do
     if [ -n "$r_protected" ]; then
         mformat -C -f 360 -i "$r_dir/protected.img" ::
         set -- --protected "$r_dir/protected.img"
-        r_setclock=19000315 r_lines='DATEWARD.COM > B:\OUT.TXT' r_restart=0
+        r_lines='DATEWARD.COM > B:\OUT.TXT' r_restart=0
     fi
     boot_files "$r_dir" "$r_setclock" "$r_fakertc" "$r_lines" "$r_restart"
     session "$r_name" "${r_date:-$boot_date}" "$r_dir/disk.img" "$r_dir/boot" --watch "$@"

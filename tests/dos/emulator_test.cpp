@@ -520,22 +520,89 @@ TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
 
 // The boots of a kernel with the release installed, each from the disk as
 // the install left it (scripts/kernel-boot.sh), the machine's clock at the
-// boot date of scripts/limits.sh but where the row says.
+// boot date of scripts/limits.sh but where the row says. What a boot left:
+struct booted {
+    std::string before, after, screen, again, pauses;
+};
+
+// What a row expects of a boot on a kernel: the checks of its dates, and the
+// screen that the boot lines leave (the lines that are not blank, the last
+// one cut where the row stops comparing), and the pauses answered.
+struct boot_expected {
+    std::string screen, pauses = "0\n";
+};
+
+static boot_expected clock_reads_1900(const emulator &e, const booted &b)
+{
+    // where the kernel boots again on the clock, it starts on its own date
+    EXPECT_EQ(b.before.substr(0, 10), e.flag("restarts") ? e.field("early_boot") : BOOT_DATE);
+    std::time_t from = seconds("2000-03-15" + b.before.substr(10)), to = seconds(b.after);
+    EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= 5) << "the time of day kept";
+    EXPECT_NE(b.again.find(e.flag("dos_sets_clock") ? "The BIOS date is now: 03/15/2000"
+                                                    : "The BIOS date is now: 03/15/1900"),
+              std::string::npos)
+        << b.again;
+    return {lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"))};
+}
+
+static boot_expected clock_before_1980(const emulator &e, const booted &b)
+{
+    // what the kernel's record says it does with such a clock
+    bool taken = e.field("early_boot") == "20yy";
+    EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e.field("early_boot"));
+    EXPECT_EQ(b.after.substr(0, 10), b.before.substr(0, 10));
+    return {lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")) +
+            "System time is: "};
+}
+
+static boot_expected good_clock(const emulator &, const booted &b)
+{
+    // the boot date as the program shows it, and its time line to the hour
+    std::tm t{};
+    strptime(BOOT_DATE " " DEFAULT_TIME, "%Y-%m-%d %H:%M:%S", &t);
+    std::time_t boot = timegm(&t);
+    gmtime_r(&boot, &t);
+    char bios[16], line[64];
+    std::strftime(bios, sizeof bios, "%m/%d/%Y", &t);
+    std::strftime(line, sizeof line, "System time is: %a %b %d %H:", &t);
+    EXPECT_EQ(b.after.substr(0, 10), BOOT_DATE);
+    return {lines_not_blank(banner("\n") + clock_line(bios, "\n")) + line};
+}
+
+static boot_expected failing_clock(const emulator &e, const booted &b)
+{
+    EXPECT_EQ(b.after.substr(0, 10), BOOT_DATE);
+    return {lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\n" + e.field("pause_prompt"), "1\n"};
+}
+
+static boot_expected write_protected(const emulator &e, const booted &b)
+{
+    // DOS either refuses the redirection (its own message on the screen,
+    // answered with F) and never runs the program, or lets the program
+    // write to the screen, which then makes the repair
+    bool refused = e.field("protected_redirect") == "refused";
+    EXPECT_TRUE(refused || e.field("protected_redirect") == "console") << e.field("protected_redirect");
+    if (refused) {
+        EXPECT_EQ(b.screen.find("DATEWARD"), std::string::npos);
+    }
+    EXPECT_EQ(b.after.substr(0, 10), refused ? BOOT_DATE : "2000-03-15");
+    return {refused ? "" : lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n")),
+            refused ? "1\n" : "0\n"}; // the critical error answered
+}
+
 struct boot_row {
     const char *label;
     std::vector<std::string> clock; // how the clock stands for the boot lines
+    boot_expected (*expected)(const emulator &, const booted &);
 };
 
 static const boot_row boots[] = {
-    {"ClockReads1900", {"--setclock", "19000315"}},
-    {"ClockBefore1980AtBoot", {"--boot-date", "1979-12-31"}},
-    {"GoodClock", {}},
-    {"FailingClock", {"--fakertc", "FAIL"}},
-    {"WriteProtectedDisk", {"--protected"}}, // the clock at 1900, the output to a write-protected floppy
-};
-
-struct booted {
-    std::string before, after, screen, again, pauses;
+    {"ClockReads1900", {"--setclock", "19000315"}, clock_reads_1900},
+    {"ClockBefore1980AtBoot", {"--boot-date", "1979-12-31"}, clock_before_1980},
+    {"GoodClock", {}, good_clock},
+    {"FailingClock", {"--fakertc", "FAIL"}, failing_clock},
+    // the clock at 1900, the output to a write-protected floppy
+    {"WriteProtectedDisk", {"--setclock", "19000315", "--protected"}, write_protected},
 };
 
 // A kernel and a way its users install the release.
@@ -590,74 +657,12 @@ protected:
         return {first_line(d + "BEFORE.TXT"), first_line(d + "AFTER.TXT"), lines_not_blank(read_file(d + "SCREEN.TXT")),
                 read_file(d + "AGAIN.TXT"), read_file(d + "PAUSES.TXT")};
     }
-};
 
-TEST_P(KernelBoot, InstallsAndRunsTheRelease)
-{
-    install_and_boot();
-    if (HasFatalFailure())
-        return;
-    std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
-    EXPECT_FALSE(com.empty());
-    EXPECT_TRUE(file("DATEWARD.COM") == com) << "the installed DATEWARD.COM is not the tested one";
-    for (const boot_row &r : boots) {
-        booted b = boot(r.label);
-        std::string label = r.label, screen;
-        SCOPED_TRACE("boot " + label + ": DOS date " + b.before + " to " + b.after + ", pauses " + b.pauses +
-                     "screen:\n" + b.screen);
-        if (label == "ClockReads1900") {
-            // where the kernel boots again on the clock, it starts on its own date
-            EXPECT_EQ(b.before.substr(0, 10), e().flag("restarts") ? e().field("early_boot") : BOOT_DATE);
-            screen = lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
-            std::time_t from = seconds("2000-03-15" + b.before.substr(10)), to = seconds(b.after);
-            EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= 5) << "the time of day kept";
-            EXPECT_NE(b.again.find(e().flag("dos_sets_clock") ? "The BIOS date is now: 03/15/2000"
-                                                      : "The BIOS date is now: 03/15/1900"),
-                      std::string::npos)
-                << b.again;
-        } else if (label == "ClockBefore1980AtBoot") {
-            // what the kernel's record says it does with such a clock
-            bool taken = e().field("early_boot") == "20yy";
-            EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e().field("early_boot"));
-            screen = lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")) +
-                     "System time is: ";
-            EXPECT_EQ(b.after.substr(0, 10), b.before.substr(0, 10));
-        } else if (label == "GoodClock") {
-            // the boot date as the program shows it, and its time line to the hour
-            std::tm t{};
-            strptime(BOOT_DATE " " DEFAULT_TIME, "%Y-%m-%d %H:%M:%S", &t);
-            std::time_t boot = timegm(&t);
-            gmtime_r(&boot, &t);
-            char bios[16], line[64];
-            std::strftime(bios, sizeof bios, "%m/%d/%Y", &t);
-            std::strftime(line, sizeof line, "System time is: %a %b %d %H:", &t);
-            screen = lines_not_blank(banner("\n") + clock_line(bios, "\n")) + line;
-            EXPECT_EQ(b.after.substr(0, 10), BOOT_DATE);
-        } else if (label == "WriteProtectedDisk") {
-            // DOS either refuses the redirection (its own message on the
-            // screen, answered with F) and never runs the program, or lets
-            // the program write to the screen, which then makes the repair
-            bool refused = e().field("protected_redirect") == "refused";
-            EXPECT_TRUE(refused || e().field("protected_redirect") == "console") << e().field("protected_redirect");
-            screen = refused ? "" : lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"));
-            if (refused) {
-                EXPECT_EQ(b.screen.find("DATEWARD"), std::string::npos);
-            }
-            EXPECT_EQ(b.after.substr(0, 10), refused ? BOOT_DATE : "2000-03-15");
-            EXPECT_EQ(b.pauses, refused ? "1\n" : "0\n") << "critical errors answered";
-        } else {
-            screen = lines_not_blank(banner("\n")) + "Cannot read the real-time clock.\n" + e().field("pause_prompt");
-            EXPECT_EQ(b.after.substr(0, 10), BOOT_DATE);
-        }
-        EXPECT_EQ(b.screen.substr(0, screen.size()), screen);
-        if (label != "WriteProtectedDisk") {
-            EXPECT_EQ(b.pauses, label == "FailingClock" ? "1\n" : "0\n") << "pauses answered";
-        }
-    }
-    if (way() == "fdinst") {
-        // With FreeDOS's configuration as shipped (installsources 0) the
-        // sources stay in the zip, and 4 files come out; FDINST REMOVE
-        // takes away the four files and the package's list.
+    // With FreeDOS's configuration as shipped (installsources 0) the
+    // sources stay in the zip, and 4 files come out; FDINST REMOVE takes
+    // away the four files and the package's list.
+    void installed_by_fdinst() const
+    {
         EXPECT_NE(file("FDINST.TXT").find("Package dateward installed: 4 files extracted, 0 errors."),
                   std::string::npos)
             << file("FDINST.TXT");
@@ -670,10 +675,12 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
         EXPECT_NE(file("RM.TXT").find("Package DATEWARD has been removed."), std::string::npos) << file("RM.TXT");
         EXPECT_EQ(file("FILESRM.TXT"), "FDOS/PACKAGES/\n") << "what FDINST REMOVE left";
     }
-    if (way() == "pkg") {
-        // As a SvarDOS user meets PKG: the five files under DOSDIR (BIN is
-        // DOSDIR itself), a second install refused, LIST, UPDATE with the
-        // same file, and RM, which takes away what the install put there.
+
+    // As a SvarDOS user meets PKG: the five files under DOSDIR (BIN is
+    // DOSDIR itself), a second install refused, LIST, UPDATE with the same
+    // file, and RM, which takes away what the install put there.
+    void installed_by_pkg() const
+    {
         const char *extracted = "appinfo\\dateward.lsm -> C:\\SVARDOS\\appinfo\\\r\n"
                                 "source\\dateward\\sources.zip -> C:\\SVARDOS\\source\\dateward\\\r\n"
                                 "doc\\dateward\\license.txt -> C:\\SVARDOS\\doc\\dateward\\\r\n"
@@ -694,6 +701,28 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
         EXPECT_NE(file("RM.TXT").find("has been removed."), std::string::npos) << file("RM.TXT");
         EXPECT_EQ(file("FILESRM.TXT"), "SVARDOS/APPINFO/\n" + theirs) << "what PKG RM left";
     }
+};
+
+TEST_P(KernelBoot, InstallsAndRunsTheRelease)
+{
+    install_and_boot();
+    if (HasFatalFailure())
+        return;
+    std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
+    EXPECT_FALSE(com.empty());
+    EXPECT_TRUE(file("DATEWARD.COM") == com) << "the installed DATEWARD.COM is not the tested one";
+    for (const boot_row &r : boots) {
+        booted b = boot(r.label);
+        SCOPED_TRACE(std::string("boot ") + r.label + ": DOS date " + b.before + " to " + b.after + ", pauses " +
+                     b.pauses + "screen:\n" + b.screen);
+        boot_expected x = r.expected(e(), b);
+        EXPECT_EQ(b.screen.substr(0, x.screen.size()), x.screen);
+        EXPECT_EQ(b.pauses, x.pauses) << "pauses answered";
+    }
+    if (way() == "fdinst")
+        installed_by_fdinst();
+    if (way() == "pkg")
+        installed_by_pkg();
 }
 
 INSTANTIATE_TEST_SUITE_P(On, KernelBoot, ::testing::ValuesIn([] {
