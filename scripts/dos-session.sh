@@ -8,7 +8,6 @@
 #
 # usage: scripts/dos-session.sh EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 #        scripts/dos-session.sh EMULATOR BUILD_DIR DIR --rows FILE [--batch-only] [OPTIONS]
-#        scripts/dos-session.sh KERNEL BUILD_DIR DIR --boot DISK FOLDER [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]
 #        scripts/dos-session.sh --describe EMULATOR
 #        scripts/dos-session.sh --records   (every record described, each after a line record=EMULATOR)
 #        scripts/dos-session.sh --list
@@ -35,15 +34,9 @@
 #   VER.TXT                 what DOS's VER says of itself
 # and the emulator's log (EMULATOR.log; on QEMU also SeaBIOS's, seabios.log).
 #
-# With --boot, the kernel boots from its own boot files in place of RUN.BAT:
-# the files in FOLDER are laid on its floppy (a kernel's boot tests make them: they
-# run MARK.COM and end with QEMUEXIT.COM, as RUN.BAT does), and DISK, a hard
-# disk image, is C:. Each try boots a copy of DISK, which the finished
-# session's disk then replaces. --watch answers each pause at boot with a
-# key and leaves PAUSES.TXT, their count; --protected adds the image as a
-# write-protected B: and answers DOS's "Abort, Retry, Fail?" with F;
-# --picture saves the screen as PNG once TEXT stands on it and ends the
-# machine. The clock starts at DATE and TIME as given, before 1980 too.
+# A kernel that boots from its own boot files in place of RUN.BAT (the
+# install and boot tests) is a session of scripts/boot-session.sh, which
+# shares the tries and the endings below (scripts/session-tries.sh).
 #
 # The session ends in one of four ways, each named in what it prints:
 #   finished (exit status 0);
@@ -84,7 +77,7 @@ shift 3
 [ -f "$here/emulators/$emulator.sh" ] || session_usage "No such emulator: $emulator (give one of: $(emulator_list | tr '\n' ' '| sed 's/ $//'))"
 emulator_record "$emulator"
 
-rows= batch_only= boot_disk= boot_given= watch= protected_b= picture= picture_text=
+rows= batch_only=
 if [ "${1:-}" = --rows ]; then
     [ $# -ge 2 ] && [ -f "$2" ] || session_usage "--rows needs a file of rows"
     rows=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -93,23 +86,6 @@ if [ "${1:-}" = --rows ]; then
         batch_only=1
         shift
     fi
-elif [ "${1:-}" = --boot ]; then
-    [ -n "$boot_files" ] || session_usage "$name boots no kernel of its own: no --boot"
-    [ $# -ge 3 ] && [ -f "$2" ] && [ -d "$3" ] ||
-        session_usage "--boot needs a disk image and the folder of the files for the boot floppy"
-    boot_disk=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-    boot_given=$(cd "$3" && pwd)
-    shift 3
-    while [ $# -gt 0 ]; do
-        case $1 in
-            --watch) watch=1; shift ;;
-            --protected) [ $# -ge 2 ] || session_usage "--protected needs a floppy image"
-                         protected_b=$2 watch=1; shift 2 ;;
-            --picture) [ $# -ge 3 ] || session_usage "--picture needs a file and the text to wait for"
-                       picture=$2 picture_text=$3 watch=1; shift 3 ;;
-            *) break ;;
-        esac
-    done
 fi
 session_args "$@"
 [ -z "$rows" ] || [ -z "$date" ] || session_usage "With --rows, the first row gives the clock at the start: no date here"
@@ -247,91 +223,33 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 rm -rf "$dir/disk" "$dir/result" "$dir"/*.TXT
 mkdir "$dir/disk"
-if [ -z "$boot_disk" ]; then
-    rows_read
-    for test_program in $(test_programs); do
-        cp "$build/$test_program.COM" "$dir/disk/"
-    done
-    cp "$build/$program.COM" "$dir/disk/"
-    [ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
-    batch | sed 's/$/\r/' > "$dir/disk/RUN.BAT"
-    if [ -n "$batch_only" ]; then
-        mv "$dir/disk/RUN.BAT" "$dir/RUN.BAT"
-        rm -rf "$dir/disk" "$dir/rows.txt" "$dir"/row-*.txt
-        trap - EXIT
-        exit 0
-    fi
-    rm -f "$dir/rows.txt" "$dir"/row-*.txt
+rows_read
+for test_program in $(test_programs); do
+    cp "$build/$test_program.COM" "$dir/disk/"
+done
+cp "$build/$program.COM" "$dir/disk/"
+[ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
+batch | sed 's/$/\r/' > "$dir/disk/RUN.BAT"
+if [ -n "$batch_only" ]; then
+    mv "$dir/disk/RUN.BAT" "$dir/RUN.BAT"
+    rm -rf "$dir/disk" "$dir/rows.txt" "$dir"/row-*.txt
+    trap - EXIT
+    exit 0
 fi
+rm -f "$dir/rows.txt" "$dir"/row-*.txt
 trap - EXIT
 
-# The session. emulator_prepare makes the emulator's files once; each
-# try of emulator_boot leaves DOS's files in DIR/result and ends 0 when
-# the batch finished, 3 when DOS did not finish, and otherwise when the
-# emulator failed, which alone is tried again. Both run under set -eu.
-export here build dir cpu date time session_limit session_wall_limit boot_disk boot_given watch protected_b picture picture_text
-started=$(date +%s%N)
-log=$dir/$emulator.log
-# (each in a shell of its own, with the record's fields as emulator_record
-# reads them)
-in_record='set -eu; . "$here/session-args.sh"; emulator_record "$1"; shift; "$@"'
-if ! sh -c "$in_record" sh "$emulator" emulator_prepare > "$log" 2>&1; then
-    echo "$name: the set-up failed: $(tail -n 3 "$log" | tr '\n' ' ')(its log is $log)" >&2
-    exit 1
-fi
-tries=0 status=4
-while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$session_tries" ]; do
-    tries=$((tries + 1))
-    rm -rf "$dir/result"
-    status=0
-    # each process of the try may take session_limit s of the processor
-    # (then SIGXCPU ends it: status 152), the whole try session_wall_limit
-    # s of the clock (then timeout ends it: 124)
-    timeout "$session_wall_limit" sh -c "ulimit -t $session_limit; $in_record" sh "$emulator" emulator_boot \
-        >> "$log" 2>&1 || status=$?
-    case $status in 124|152) status=3 ;; esac
-    # a machine that never got as far as the batch failed to boot: the
-    # emulator's failure, not a program that hangs
-    if [ "$status" -eq 3 ] && ! (emulator_record "$emulator"; emulator_reached_batch); then
-        echo "try $tries: DOS never started the batch" >> "$log"
-        status=5
-    fi
-    if [ "$status" -eq 0 ] && [ -z "$boot_disk" ] && [ ! -f "$dir/result/END.TXT" ]; then
-        status=4
-    fi
-    [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || echo "try $tries: the emulator failed (status $status)" >> "$log"
+# The session: the record's emulator_prepare once, then emulator_boot, a
+# try, until the batch has written END.TXT; then DOS's files, as the
+# session leaves them.
+. "$here/session-tries.sh"
+session_run "" emulator_prepare emulator_boot END.TXT
+for f in "$dir"/result/*.TXT; do
+    mv "$f" "$dir/"
 done
-if [ -n "${EMULATOR_LOG:-}" ]; then
-    children_ms "$dir/times.txt"
-    echo "$emulator $tries $((($(date +%s%N) - started) / 1000000)) $children ${EMULATOR_LOG_GROUP:--}" \
-        >> "$EMULATOR_LOG"
-fi
-case $status in
-    0) echo "$name: finished" >> "$log" ;;
-    3) echo "$name: DOS did not finish: the batch did not end within $session_limit s of the processor ($session_wall_limit s of the clock), or the machine stopped; its log is $log" >&2; exit 1 ;;
-    *) echo "$name: the emulator failed $tries times (it crashed, gave no result, or did not boot as far as the batch); its last log is $log" >&2; exit 1 ;;
-esac
-# DOS came up as the record says: in its mode, with its line on the screen.
-machine=
-if [ -n "$cpu_mode" ] && [ "$(tr -d '\r' < "$dir/result/MODE.TXT" 2>/dev/null)" != "$cpu_mode" ]; then
-    machine="DOS ran in $(tr -d '\r' < "$dir/result/MODE.TXT" 2>/dev/null || echo 'a mode it did not say') mode, not in $cpu_mode mode"
-elif [ -n "$boot_says" ] && ! grep -q "$boot_says" "$dir/result/BOOT.TXT" 2>/dev/null; then
-    machine="\"$boot_says\" did not stand on the screen after the boot"
-fi
-if [ -n "$machine" ]; then
-    echo "$name: the set-up failed: $machine as its record says; the screen after the boot is in $dir/BOOT.TXT" >&2
-    cp "$dir/result/BOOT.TXT" "$dir/" 2>/dev/null || true
-    exit 1
-fi
-rm -f "$dir/result/BOOT.TXT" "$dir/result/MODE.TXT"
-if [ -z "$boot_disk" ]; then
-    for f in "$dir"/result/*.TXT; do
-        mv "$f" "$dir/"
-    done
-    rm -f "$dir/END.TXT"
-    if [ -n "$full_disk" ]; then
-        mcopy -n -i "$dir/result/FULL.IMG" '::OUT*.TXT' "$dir/"
-    fi
+rm -f "$dir/END.TXT"
+if [ -n "$full_disk" ]; then
+    mcopy -n -i "$dir/result/FULL.IMG" '::OUT*.TXT' "$dir/"
 fi
 sh -c "$in_record" sh "$emulator" emulator_done
 rm -rf "$dir/disk" "$dir/result"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # DATEWARD.ZIP installed and run at boot as the users of one DOS kernel do
 # it, on the QEMU machine (scripts/qemu.sh), from the boot lines given in
-# LINES_FILE. Each boot is a session of scripts/dos-session.sh --boot, with
+# LINES_FILE. Each boot is a session of scripts/boot-session.sh, with
 # its endings and its tries. The ways its users install it are in the
 # kernel's record in scripts/emulators/ (install; the first unless
 # --install names another):
@@ -120,7 +120,7 @@ dos_text() {
 session() {
     s_dir=$1 s_date=$2
     shift 2
-    "$here/dos-session.sh" "$kernel" "$build" "$dir/$s_dir" --boot "$@" "$s_date"
+    "$here/boot-session.sh" "$kernel" "$build" "$dir/$s_dir" "$@" "$s_date"
 }
 
 # The first and last lines of every boot file here, in CR LF, as RUN.BAT

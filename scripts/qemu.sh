@@ -4,9 +4,9 @@
 # SeaBIOS's debug log, and the screen and keyboard over QMP. A record in
 # scripts/emulators/ sets what is the kernel's own and then sources this
 # file. Sourced in turn by dos-session.sh, which sets here, dir, cpu, date
-# and time (and, for a boot of the kernel's own boot files, boot_disk,
-# boot_given, watch, protected_b, picture and picture_text), and by
-# kernel-boot.sh.
+# and time, and by kernel-boot.sh. A boot of the kernel's own boot files
+# on a disk that its boots keep is the other layout of the same machine,
+# in scripts/boot-layout.sh.
 
 session_date=1997-07-01 # the clock at boot for a session's date before 1980, which no DOS
                         # here takes: SETCLOCK.COM then sets the clock from inside DOS
@@ -118,14 +118,13 @@ boot_floppy() {
     fi
 }
 
-# qemu_run BOOT_FLOPPY HARD_DISK [OPTIONS]: the machine, until the program
+# qemu_run BOOT_FLOPPY HARD_DISK CLOCK [OPTIONS]: the machine, its clock
+# starting at CLOCK (YYYY-MM-DDTHH:MM:SS, or localtime), until the program
 # at the end of the batch file writes to the exit port ($finished_status).
 # Its clock follows the instructions it runs, 2^7 ns each (-icount shift=7:
 # about 7.8 million a second), not the host's time: a busy host runs the
 # same session slower, and DOS's clock shows the same times in it.
-# The clock starts at date and time (a date before 1980 at session_date,
-# but for a boot of the kernel's own files), or at the host's without a
-# date. SeaBIOS's log goes to seabios.log beside the hard disk.
+# SeaBIOS's log goes to seabios.log beside the hard disk.
 #
 # The hard disk has an empty slave beside it on the first IDE channel. On
 # a reset (int 13h function 00h, which DOS calls at boot) SeaBIOS pulses
@@ -138,13 +137,9 @@ boot_floppy() {
 # ready ("Timeout at await_ide"). A real slave reads busy until the reset
 # is done.
 qemu_run() {
-    boot=$1 hd=$2
-    shift 2
+    boot=$1 hd=$2 rtc=$3
+    shift 3
     case $cpu in auto) model=486 ;; *) model=$cpu ;; esac
-    if [ -z "$date" ]; then rtc=localtime
-    elif early && [ -z "${boot_disk:-}" ]; then rtc=${session_date}T$default_time
-    else rtc=${date}T$time
-    fi
     slave=${hd%.img}-slave.img
     rm -f "$slave"
     truncate -s 1M "$slave"
@@ -157,7 +152,7 @@ qemu_run() {
         -device isa-debugcon,iobase=0x402,chardev=seabios -no-reboot -boot a
 }
 
-# qemu_watched BOOT_FLOPPY HARD_DISK [OPTIONS]: qemu_run with a watcher on the
+# qemu_watched BOOT_FLOPPY HARD_DISK CLOCK [OPTIONS]: qemu_run with a watcher on the
 # screen over QMP that answers each pause (the kernel's shell's prompt)
 # with the Enter key, and writes how many it answered to DIR/PAUSES.TXT;
 # or, with picture, saves the screen there as a PNG once picture_text
@@ -167,15 +162,15 @@ qemu_watched() {
     command -v node >/dev/null || { echo "Node.js is not installed: $(install_hint "install it")" >&2; return 2; }
     sock=$(dirname "$2")/qmp.sock
     rm -f "$sock"
-    w_boot=$1 w_hd=$2
-    shift 2
+    w_boot=$1 w_hd=$2 w_rtc=$3
+    shift 3
     if [ -n "${protected_b:-}" ]; then
         set -- "$@" -drive "file=$protected_b,if=floppy,format=raw,index=1,readonly=on"
         w_prompt="ail?" w_key=f
     else
         w_prompt=$pause_prompt w_key=ret
     fi
-    qemu_run "$w_boot" "$w_hd" "$@" -qmp "unix:$sock,server=on,wait=off" &
+    qemu_run "$w_boot" "$w_hd" "$w_rtc" "$@" -qmp "unix:$sock,server=on,wait=off" &
     qemu=$!
     QEMU_PAUSE_KEY=$w_key QEMU_PAUSE_LIMIT=$session_limit node "$here/qemu-pause.js" "$sock" "$sock.bin" \
         "${picture_text:-$w_prompt}" ${picture:+"$picture"} > "$dir/PAUSES.TXT" &
@@ -188,62 +183,54 @@ qemu_watched() {
 }
 
 # The session's disks, once: the boot floppy with an AUTOEXEC.BAT that
-# runs RUN.BAT from C:, and the hard disk with DIR/disk on it; or, for a
-# boot of the kernel's own boot files, the floppy with those laid on it.
+# runs RUN.BAT from C:, and the hard disk with DIR/disk on it.
 emulator_prepare() {
-    if [ -n "${boot_disk:-}" ]; then
-        boot_floppy "$dir/boot.img" "$boot_given"/*
-        return
-    fi
     printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"
     boot_floppy "$dir/boot.img" "$dir/AUTOEXEC.BAT"
     hd_image "$dir/hd.img"
     mcopy -i "$dir/hd.img@@32256" "$dir"/disk/* ::
 }
 
-# 0: the batch file ended QEMU (or the picture was taken); 3: the machine
-# stopped by itself (a reset, which -no-reboot turns into an end);
-# anything else: QEMU failed. Each try boots a copy of the hard disk: the
-# session's, or the one a boot of the kernel's own files was given.
+# The clock the machine starts at: the session's date and time (a date
+# before 1980 at session_date, where SETCLOCK.COM then sets it), or the
+# host's without a date.
+session_clock() {
+    if [ -z "$date" ]; then echo localtime
+    elif early; then echo "${session_date}T$default_time"
+    else echo "${date}T$time"
+    fi
+}
+
+# qemu_ended STATUS: what QEMU's exit status says of a try: 0 when the
+# batch file ended it; 3 when the machine stopped by itself (a reset,
+# which -no-reboot turns into an end); anything else: QEMU failed.
+qemu_ended() {
+    case $1 in
+        "$finished_status") return 0 ;;
+        0) return 3 ;;
+        *) return "$1" ;;
+    esac
+}
+
+# A try, on a copy of the hard disk, as qemu_ended says; DOS's files in
+# DIR/result.
 emulator_boot() {
-    cp "${boot_disk:-$dir/hd.img}" "$dir/run.img"
+    cp "$dir/hd.img" "$dir/run.img"
     set --
     [ ! -f "$dir/disk/FULL.IMG" ] || {
         cp "$dir/disk/FULL.IMG" "$dir/full.img"
         set -- -drive "file=$dir/full.img,if=floppy,format=raw,index=1"
     }
     status=0
-    if [ -n "${watch:-}" ]; then
-        qemu_watched "$dir/boot.img" "$dir/run.img" "$@" || status=$?
-    else
-        qemu_run "$dir/boot.img" "$dir/run.img" "$@" || status=$?
-    fi
-    if [ -n "${picture:-}" ] && [ "$status" -eq 0 ] && [ -s "$picture" ]; then
-        status=$finished_status
-    fi
-    case $status in
-        "$finished_status") ;;
-        0) return 3 ;;
-        *) return "$status" ;;
-    esac
+    qemu_run "$dir/boot.img" "$dir/run.img" "$(session_clock)" "$@" || status=$?
+    qemu_ended "$status" || return
     mkdir "$dir/result"
-    if [ -n "${boot_disk:-}" ]; then
-        # what the boot showed of itself, taken off the disk that the next boot gets
-        for f in BOOT.TXT MODE.TXT; do
-            if mcopy -n -i "$dir/run.img@@32256" "::$f" "$dir/result/" 2>/dev/null; then
-                mdel -i "$dir/run.img@@32256" "::$f"
-            fi
-        done
-        mv "$dir/run.img" "$boot_disk"
-    else
-        mcopy -n -i "$dir/run.img@@32256" '::*.TXT' "$dir/result/"
-        [ ! -f "$dir/full.img" ] || mv "$dir/full.img" "$dir/result/FULL.IMG"
-    fi
+    mcopy -n -i "$dir/run.img@@32256" '::*.TXT' "$dir/result/"
+    [ ! -f "$dir/full.img" ] || mv "$dir/full.img" "$dir/result/FULL.IMG"
     rm -f "$dir/run.img" "$dir/run-slave.img"
 }
 
-# What the session leaves besides DOS's files; a disk that a boot of the
-# kernel's own files was given stays.
+# What the session leaves besides DOS's files.
 emulator_done() {
     rm -f "$dir/boot.img" "$dir/hd.img" "$dir/hd-slave.img" "$dir/AUTOEXEC.BAT"
 }

@@ -1,0 +1,71 @@
+# The tries of one DOS session and how it ends, shared by dos-session.sh
+# (a table's rows, through RUN.BAT) and boot-session.sh (a kernel's own boot
+# files). Sourced after session-args.sh, with the record read and here,
+# build, dir and emulator set.
+#
+# session_run LAYOUT PREPARE TRY END: PREPARE makes the emulator's files
+# once, then each try of TRY leaves DOS's files in DIR/result and ends 0
+# when DOS finished, 3 when it did not, and otherwise when the emulator
+# failed, which alone is tried again ($session_tries tries). A try that
+# ends 0 without the file END in DIR/result failed too (END may be empty:
+# no such file). Each runs in a shell of its own under set -eu, with the
+# record's fields as emulator_record reads them and, where LAYOUT names a
+# script, its functions. Prints how the session ended and exits 1 unless
+# it finished; then holds DOS to its record: its cpu_mode and boot_says.
+session_run() {
+    layout=$1 prepare=$2 try=$3 end=$4
+    export here build dir cpu date time session_limit session_wall_limit layout
+    started=$(date +%s%N)
+    log=$dir/$emulator.log
+    in_record='set -eu; . "$here/session-args.sh"; emulator_record "$1"; shift
+               [ -z "$layout" ] || . "$layout"; "$@"'
+    if ! sh -c "$in_record" sh "$emulator" "$prepare" > "$log" 2>&1; then
+        echo "$name: the set-up failed: $(tail -n 3 "$log" | tr '\n' ' ')(its log is $log)" >&2
+        exit 1
+    fi
+    tries=0 status=4
+    while [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$tries" -lt "$session_tries" ]; do
+        tries=$((tries + 1))
+        rm -rf "$dir/result"
+        status=0
+        # each process of the try may take session_limit s of the processor
+        # (then SIGXCPU ends it: status 152), the whole try session_wall_limit
+        # s of the clock (then timeout ends it: 124)
+        timeout "$session_wall_limit" sh -c "ulimit -t $session_limit; $in_record" sh "$emulator" "$try" \
+            >> "$log" 2>&1 || status=$?
+        case $status in 124|152) status=3 ;; esac
+        # a machine that never got as far as the batch failed to boot: the
+        # emulator's failure, not a program that hangs
+        if [ "$status" -eq 3 ] && ! (emulator_record "$emulator"; emulator_reached_batch); then
+            echo "try $tries: DOS never started the batch" >> "$log"
+            status=5
+        fi
+        if [ "$status" -eq 0 ] && [ -n "$end" ] && [ ! -f "$dir/result/$end" ]; then
+            status=4
+        fi
+        [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || echo "try $tries: the emulator failed (status $status)" >> "$log"
+    done
+    if [ -n "${EMULATOR_LOG:-}" ]; then
+        children_ms "$dir/times.txt"
+        echo "$emulator $tries $((($(date +%s%N) - started) / 1000000)) $children ${EMULATOR_LOG_GROUP:--}" \
+            >> "$EMULATOR_LOG"
+    fi
+    case $status in
+        0) echo "$name: finished" >> "$log" ;;
+        3) echo "$name: DOS did not finish: the batch did not end within $session_limit s of the processor ($session_wall_limit s of the clock), or the machine stopped; its log is $log" >&2; exit 1 ;;
+        *) echo "$name: the emulator failed $tries times (it crashed, gave no result, or did not boot as far as the batch); its last log is $log" >&2; exit 1 ;;
+    esac
+    # DOS came up as the record says: in its mode, with its line on the screen.
+    machine=
+    if [ -n "$cpu_mode" ] && [ "$(tr -d '\r' < "$dir/result/MODE.TXT" 2>/dev/null)" != "$cpu_mode" ]; then
+        machine="DOS ran in $(tr -d '\r' < "$dir/result/MODE.TXT" 2>/dev/null || echo 'a mode it did not say') mode, not in $cpu_mode mode"
+    elif [ -n "$boot_says" ] && ! grep -q "$boot_says" "$dir/result/BOOT.TXT" 2>/dev/null; then
+        machine="\"$boot_says\" did not stand on the screen after the boot"
+    fi
+    if [ -n "$machine" ]; then
+        echo "$name: the set-up failed: $machine as its record says; the screen after the boot is in $dir/BOOT.TXT" >&2
+        cp "$dir/result/BOOT.TXT" "$dir/" 2>/dev/null || true
+        exit 1
+    fi
+    rm -f "$dir/result/BOOT.TXT" "$dir/result/MODE.TXT"
+}
