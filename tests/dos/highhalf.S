@@ -40,29 +40,22 @@ handler21:
 handler1a:
         pushf
         lcall   *%cs:old1a
+# The high half of R32 set to the salt, its low half, R16, kept.
+        .macro  high r32, r16
+        ror     $16, %\r32
+        mov     %cs:salt, %\r16
+        ror     $16, %\r32
+        .endm
+
 spoil:  pushf
         addw    $0x9e37, %cs:salt       # a new high half on every call
-        ror     $16, %eax
-        mov     %cs:salt, %ax
-        ror     $16, %eax
-        ror     $16, %ebx
-        mov     %cs:salt, %bx
-        ror     $16, %ebx
-        ror     $16, %ecx
-        mov     %cs:salt, %cx
-        ror     $16, %ecx
-        ror     $16, %edx
-        mov     %cs:salt, %dx
-        ror     $16, %edx
-        ror     $16, %esi
-        mov     %cs:salt, %si
-        ror     $16, %esi
-        ror     $16, %edi
-        mov     %cs:salt, %di
-        ror     $16, %edi
-        ror     $16, %ebp
-        mov     %cs:salt, %bp
-        ror     $16, %ebp
+        high    eax, ax
+        high    ebx, bx
+        high    ecx, cx
+        high    edx, dx
+        high    esi, si
+        high    edi, di
+        high    ebp, bp
         popf
         lret    $2                      # these flags, not the caller's
 
