@@ -16,6 +16,9 @@ esac
 top=$(pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# what a suite that failed, or tried a session again, leaves for a look
+kept=$top/build/under-load
+rm -rf "$kept"
 
 i=0
 while [ "$i" -lt "$n" ]; do
@@ -40,6 +43,12 @@ while [ "$i" -lt "$n" ]; do
     again=$(awk '{ n += $2 - 1 } END { print n + 0 }' "$sessions" 2>/dev/null || echo 0)
     slowest=$(sort -k3 -n "$sessions" 2>/dev/null | tail -n 1 | awk '{ printf "%.1f s (%s, %s)", $3 / 1000, $1, $5 }')
     summary=$(grep -E '^[0-9]+% tests passed' "$work/$i.log" || echo "no summary")
-    echo "suite $i: exit status $(cat "$work/$i.status"); $summary; sessions tried again: $again; slowest session: $slowest"
+    echo "suite $i: exit status $(cat "$work/$i.status" 2>/dev/null); $summary; sessions tried again: $again; slowest session: $slowest"
     [ -z "$failed" ] || echo "  failed: $failed"
+    if [ -n "$failed" ] || [ "$again" -gt 0 ]; then
+        mkdir -p "$kept/$i"
+        cp "$work/$i.log" "$work/$i"/build/emulator-sessions*.log "$kept/$i/" 2>/dev/null || true
+        cp "$work/$i/build/Testing/Temporary/LastTest.log" "$kept/$i/" 2>/dev/null || true
+        echo "  kept for a look: $kept/$i"
+    fi
 done

@@ -43,7 +43,15 @@ session_run() {
         if [ "$status" -eq 0 ] && [ -n "$end" ] && [ ! -f "$dir/result/$end" ]; then
             status=4
         fi
-        [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || echo "try $tries: the emulator failed (status $status)" >> "$log"
+        if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
+            echo "try $tries: the emulator failed (status $status)" >> "$log"
+            # what went wrong, kept beside the emulators' log, which outlives
+            # the session's folder
+            if [ -n "${EMULATOR_LOG:-}" ]; then
+                { echo "== $emulator, $dir, try $tries: status $status"; tail -n 20 "$log"
+                  [ ! -f "$dir/seabios.log" ] || tail -n 20 "$dir/seabios.log"; } >> "${EMULATOR_LOG%.log}-failed-tries.log"
+            fi
+        fi
     done
     if [ -n "${EMULATOR_LOG:-}" ]; then
         children_ms "$dir/times.txt"
