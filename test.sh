@@ -39,7 +39,7 @@ esac
 scripts/setup.sh
 cmake -S . -B build
 cmake --build build -j "$(nproc)"
-rm -f build/emulator-sessions.log build/skipped.log
+rm -f build/emulator-sessions.log build/emulator-sessions-failed-tries.log build/skipped.log
 status=0
 # Half as many tests again as there are cores: the emulators wait now and
 # then (a boot, a key), and the others use that time.
@@ -52,5 +52,8 @@ if [ -f build/emulator-sessions.log ]; then
          END { for (e in sessions) printf "%s: %d sessions, %d tried again, %.1f s a session, the slowest %.1f s\n",
                                           e, sessions[e], retries[e], ms[e] / sessions[e] / 1000, most[e] / 1000 }' \
         build/emulator-sessions.log | sort
+fi
+if [ -f build/emulator-sessions-failed-tries.log ]; then
+    echo "the tries that failed, and how they ended: build/emulator-sessions-failed-tries.log"
 fi
 exit $status

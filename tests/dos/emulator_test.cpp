@@ -809,10 +809,13 @@ static const time_row times[] = {
 class TimeLine : public OnPart {};
 
 // Where the emulator's clock follows the guest's instructions (QEMU's
-// -icount), DOS's time is the same however busy the host is: it starts at
-// the time the row set, or at the time its kernel boots at (late_boot), to
-// the second; the run takes less than a second of it; and the time line
-// lies between the DOS times read before and after. Where the host's clock
+// -icount), DOS's time is the same however busy the host is, but for the
+// disk: the guest runs on while QEMU's threads read it, in the host's
+// time. So DOS starts at the time the row set (or at the time its kernel
+// boots at, late_boot), or at the boot a second after it (measured: 2 of
+// 135 sessions at three and six times as many at once as there are cores,
+// none later); a run takes a second of it at most; and the time line lies
+// between the DOS times read before and after. Where the host's clock
 // moves the emulator's, a busy host spends more of its seconds: there DOS
 // starts up to 2 s after the time set (the DOS time comes from timer ticks
 // and may also stand a second before it; DOSBox and DOSBox-X held to this
@@ -828,8 +831,9 @@ TEST_P(TimeLine, ForAnyOtherYear)
         // time its kernel starts at
         bool boot = std::get<1>(GetParam()) + i == 0;
         std::string time = boot && !e().field("late_boot").empty() ? e().field("late_boot") : r.clock.time;
-        std::time_t set = seconds(d.before.substr(0, 11) + time), slack = e().flag("guest_clock") ? 0 : 1;
-        EXPECT_TRUE(from >= set - slack && from <= set + 2 * slack) << "the DOS time at the start, " << time;
+        bool exact = e().flag("guest_clock");
+        std::time_t set = seconds(d.before.substr(0, 11) + time), slack = exact ? 0 : 1;
+        EXPECT_TRUE(from >= set - slack && from <= set + (exact ? boot : 2)) << "the DOS time at the start, " << time;
         EXPECT_LE(to - from, e().flag("guest_clock") ? 1 : 10);
         expect_time_line(d.out, r.bios, from - slack, to + slack);
         EXPECT_EQ(d.rc, "0");
