@@ -4,6 +4,12 @@
 # 32-bit ones changed, as 386 drivers that save only the 16-bit registers
 # do. FreeDOS's own record, with the driver, for the tables of rows. The
 # fields are described in scripts/session-args.sh (emulator_record).
+#
+# FreeDOS's own clock does not run on under it: its time stands where it
+# was last set (at boot, or by a row's SETCLOCK.COM), and at the clock's
+# turn into 2000 DOS still said 1999-12-31 23:59:57 (the kernel keeps a
+# value in a high half across int 1Ah, which the BIOS does not promise).
+# Every table's rows give what they give without the driver all the same.
 
 . "$here/emulators/freedos.sh"
 name="FreeDOS with HIGHHALF"
