@@ -49,5 +49,5 @@ rm -rf "$dir/result" "$dir"/*.TXT
 export boot_disk boot_given watch protected_b picture picture_text
 . "$here/session-tries.sh"
 session_run "$here/boot-layout.sh" boot_prepare boot_try ""
-sh -c "$in_record" sh "$emulator" boot_done
+session_call boot_done
 rm -rf "$dir/result"

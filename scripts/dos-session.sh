@@ -251,5 +251,5 @@ rm -f "$dir/END.TXT"
 if [ -n "$full_disk" ]; then
     mcopy -n -i "$dir/result/FULL.IMG" '::OUT*.TXT' "$dir/"
 fi
-sh -c "$in_record" sh "$emulator" emulator_done
+session_call emulator_done
 rm -rf "$dir/disk" "$dir/result"

@@ -22,9 +22,6 @@ finished_status=$((exit_value * 2 + 1))
 # The folder that the variable named $folder gives, the boot floppy,
 # $floppy, in it, and the folder of the drivers: the one that
 # $driver_folder names, or without one, the build's.
-value_of() {
-    eval "printf '%s' \"\${$1:-}\""
-}
 folder_path() {
     value_of "$folder"
 }

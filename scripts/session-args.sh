@@ -5,6 +5,11 @@
 
 . "$here/limits.sh"
 
+# value_of NAME: the value of the variable named NAME (empty where unset).
+value_of() {
+    eval "printf '%s' \"\${$1:-}\""
+}
+
 # The emulators: one record a file in scripts/emulators/.
 emulator_list() {
     for f in "$here"/emulators/*.sh; do
@@ -90,7 +95,7 @@ emulator_describe() {
     (
         emulator_record "$1"
         for field in $(record_fields); do
-            eval "printf '%s=%s\n' $field \"\${$field}\""
+            printf '%s=%s\n' "$field" "$(value_of "$field")"
         done
         printf 'missing=%s\n' "$(emulator_why)"
     )

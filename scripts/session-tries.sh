@@ -12,14 +12,23 @@
 # record's fields as emulator_record reads them and, where LAYOUT names a
 # script, its functions. Prints how the session ended and exits 1 unless
 # it finished; then holds DOS to its record: its cpu_mode and boot_says.
+# What runs in the record's shell: the record, the layout's functions, and
+# the command given.
+in_record='set -eu; . "$here/session-args.sh"; emulator_record "$1"; shift
+           [ -z "$layout" ] || . "$layout"; "$@"'
+
+# session_call FUNCTION: FUNCTION in the record's shell, as session_run
+# calls the layout's (after it, for what a session leaves).
+session_call() {
+    sh -c "$in_record" sh "$emulator" "$1"
+}
+
 session_run() {
     layout=$1 prepare=$2 try=$3 end=$4
     export here build dir cpu date time session_limit session_wall_limit layout
     started=$(date +%s%N)
     log=$dir/$emulator.log
-    in_record='set -eu; . "$here/session-args.sh"; emulator_record "$1"; shift
-               [ -z "$layout" ] || . "$layout"; "$@"'
-    if ! sh -c "$in_record" sh "$emulator" "$prepare" > "$log" 2>&1; then
+    if ! session_call "$prepare" > "$log" 2>&1; then
         echo "$name: the set-up failed: $(tail -n 3 "$log" | tr '\n' ' ')(its log is $log)" >&2
         exit 1
     fi
