@@ -1,9 +1,9 @@
-# The QEMU machine (scripts/qemu.sh) booting a kernel from its own boot
-# files: the kernel's floppy with the files of BOOT_FOLDER laid on it, and
-# BOOT_DISK, a hard disk that the boots keep, as C:. Sourced in the
-# record's shell by boot-session.sh's tries (scripts/session-tries.sh),
-# which sets boot_disk, boot_given, watch, protected_b, picture and
-# picture_text.
+# The PC of a kernel's record (scripts/pc.sh, on its machine) booting the
+# kernel from its own boot files: the kernel's floppy with the files of
+# BOOT_FOLDER laid on it, and BOOT_DISK, a hard disk that the boots keep,
+# as C:. Sourced in the record's shell by boot-session.sh's tries
+# (scripts/session-tries.sh), which sets boot_disk, boot_given, watch,
+# protected_b, picture and picture_text.
 
 # The boot floppy, once.
 boot_prepare() {
@@ -17,16 +17,11 @@ boot_prepare() {
 boot_try() {
     cp "$boot_disk" "$dir/run.img"
     if [ -z "$date" ]; then clock=localtime; else clock=${date}T$time; fi
-    status=0
     if [ -n "$watch" ]; then
-        qemu_watched "$dir/boot.img" "$dir/run.img" "$clock" || status=$?
+        machine_watched "$dir/boot.img" "$dir/run.img" "$clock" || return
     else
-        qemu_run "$dir/boot.img" "$dir/run.img" "$clock" || status=$?
+        machine_run "$dir/boot.img" "$dir/run.img" "$clock" || return
     fi
-    if [ -n "$picture" ] && [ "$status" -eq 0 ] && [ -s "$picture" ]; then
-        status=$finished_status
-    fi
-    qemu_ended "$status" || return
     mkdir "$dir/result"
     for f in BOOT.TXT MODE.TXT; do
         if mcopy -n -i "$dir/run.img@@32256" "::$f" "$dir/result/" 2>/dev/null; then

@@ -2,7 +2,7 @@
 # One boot of a DOS kernel from its own boot files, in place of RUN.BAT (a
 # kernel's install and boot tests, scripts/kernel-boot.sh): the files in
 # FOLDER are laid on its floppy (they run MARK.COM and end with
-# QEMUEXIT.COM, as RUN.BAT does), and DISK, a hard disk image, is C:. Each
+# POWEROFF.COM, as RUN.BAT does), and DISK, a hard disk image, is C:. Each
 # try boots a copy of DISK, which the finished session's disk then
 # replaces. The clock starts at DATE and TIME as given, before 1980 too.
 # --watch answers each pause at boot with a key and leaves PAUSES.TXT,

@@ -1,6 +1,6 @@
 #!/bin/sh
 # DATEWARD.ZIP installed and run at boot as the users of one DOS kernel do
-# it, on the QEMU machine (scripts/qemu.sh), from the boot lines given in
+# it, on the kernel's PC (scripts/pc.sh), from the boot lines given in
 # LINES_FILE. Each boot is a session of scripts/boot-session.sh, with
 # its endings and its tries. The ways its users install it are in the
 # kernel's record in scripts/emulators/ (install; the first unless
@@ -23,10 +23,13 @@
 #        scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE --picture PNG
 # CLOCK, how the clock stands for a row:
 #   --setclock CCYYMMDD  it reads that date (at the default time) when the
-#               boot lines run. Where an int 19h restart boots the kernel
-#               again (restarts=1), SETCLOCK.COM writes it and RESTART.COM
-#               boots again, so that the kernel starts on that clock;
-#               elsewhere SETCLOCK.COM sets it just before the boot lines.
+#               boot lines run. Where the machine keeps such a clock across a
+#               reset (reset_keeps_clock=1), SETCLOCK.COM writes it and
+#               RESTART.COM RESET resets the machine, so that the kernel
+#               starts on that clock as at power-on; where an int 19h restart
+#               boots the kernel again (restarts=1), SETCLOCK.COM writes it
+#               and RESTART.COM boots again; elsewhere SETCLOCK.COM sets it
+#               just before the boot lines.
 #   --fakertc R FAKERTC.COM stands in for the clock service, as in
 #               dos-session.sh
 #   --boot-date DATE  the machine's clock starts at DATE (YYYY-MM-DD)
@@ -53,7 +56,7 @@
 #   SCREEN.TXT    the screen after the boot lines
 #   AGAIN.TXT     what DATEWARD.COM says when it runs once more after them
 #   PAUSES.TXT    how many times the boot stopped at a pause and was answered
-#   seabios.log   SeaBIOS's own account of the boot
+#   seabios.log   SeaBIOS's own account of the boot (bochs.log on Bochs)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -ge 4 ] || { sed -n 's/^# usage: //p' "$0" >&2; exit 2; }
@@ -106,6 +109,8 @@ if [ "$install" = pkg ] && [ ! -f "$pkg/PKG.EXE" ]; then
     exit 2
 fi
 config=${boot_files% *} autoexec=${boot_files#* }
+# how a boot on a clock of 1900 comes: 0 (set in the boot), 1 (int 19h), reset
+if [ "$reset_keeps_clock" = 1 ]; then restart=reset; else restart=$restarts; fi
 hd=$dir/disk.img c="$dir/disk.img@@32256"
 
 # dos_text FILE LINES...: a text file as DOS keeps it
@@ -130,7 +135,7 @@ batch_start() {
     machine_lines | sed 's/$/\r/'
 }
 batch_end() {
-    printf '%s\r\n' "C:\\MARK.COM $last_mark" 'C:\QEMUEXIT.COM'
+    printf '%s\r\n' "C:\\MARK.COM $last_mark" 'C:\POWEROFF.COM'
 }
 
 # boot_batch LINE...: one boot of the disk as it is, on an AUTOEXEC.BAT
@@ -192,7 +197,7 @@ fi
 
 # boot_files ROW_DIR SETCLOCK FAKERTC LINES RESTART: the kernel's own boot
 # files in ROW_DIR, for a boot on the clock (SETCLOCK, written before an
-# int 19h restart where RESTART is 1), the boot lines, and what the test
+# restart where RESTART is 1, or a reset where it is reset), the boot lines, and what the test
 # reads after them (or, with picture, the screen); their names, to lay on
 # the floppy, in ROW_DIR/files.
 boot_files() {
@@ -201,9 +206,10 @@ boot_files() {
     {
         batch_start
         printf '%s\r\n' "$first" "$path" 'C:'
-        if [ -n "$b_setclock" ] && [ "$b_restart" = 1 ]; then
+        if [ -n "$b_setclock" ] && [ "$b_restart" != 0 ]; then
             printf '%s\r\n' 'IF EXIST C:\RESTART.TXT GOTO booted' 'ECHO once> C:\RESTART.TXT' \
-                "SETCLOCK.COM $b_setclock $(echo "$default_time" | tr -d :)" 'RESTART.COM' ':booted'
+                "SETCLOCK.COM $b_setclock $(echo "$default_time" | tr -d :)" \
+                "RESTART.COM$([ "$b_restart" = 1 ] || echo ' RESET')" ':booted'
         elif [ -n "$b_setclock" ]; then
             printf '%s\r\n' "SETCLOCK.COM $b_setclock $(echo "$default_time" | tr -d :)"
         fi
@@ -228,7 +234,7 @@ boot_files() {
 
 if [ -n "$picture" ]; then
     mkdir -p "$dir/picture"
-    boot_files "$dir/picture" 19000315 '' "$lines" "$restarts"
+    boot_files "$dir/picture" 19000315 '' "$lines" "$restart"
     cp "$hd" "$dir/picture/disk.img"
     # shellcheck disable=SC2046
     session picture "$boot_date" "$dir/picture/disk.img" "$dir/picture/boot" --picture "$picture" \
@@ -256,7 +262,7 @@ for row in $(ls "$dir/rows" | sort -n); do
     mkdir -p "$r_dir"
     cp "$hd" "$r_dir/disk.img"
     set --
-    r_restart=$restarts
+    r_restart=$restart
     if [ -n "$r_protected" ]; then
         mformat -C -f 360 -i "$r_dir/protected.img" ::
         set -- --protected "$r_dir/protected.img"

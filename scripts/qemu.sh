@@ -1,117 +1,25 @@
-# The QEMU machine that each DOS kernel's record boots: an ISA PC on
-# SeaBIOS, the kernel's boot floppy as A:, the session's files on a FAT16
-# hard disk, C:, a full floppy as B: where asked for, QEMU's exit port,
+# The QEMU machine that a DOS kernel's record boots by default: an ISA PC
+# on SeaBIOS (scripts/pc.sh: the disks and the marks), QEMU's exit port,
 # SeaBIOS's debug log, and the screen and keyboard over QMP. A record in
 # scripts/emulators/ sets what is the kernel's own and then sources this
-# file. Sourced in turn by dos-session.sh, which sets here, dir, cpu, date
-# and time, and by kernel-boot.sh. A boot of the kernel's own boot files
-# on a disk that its boots keep is the other layout of the same machine,
-# in scripts/boot-layout.sh.
+# file.
 
-session_date=1997-07-01 # the clock at boot for a session's date before 1980, which no DOS
-                        # here takes: SETCLOCK.COM then sets the clock from inside DOS
-full_drive=B
-guest_clock=1
-cpu_mode=${cpu_mode:-real}
+machine_log=seabios.log
+. "$here/pc.sh"
 
-# QEMUEXIT.COM writes this to the exit port, and QEMU then ends with
+# QEMU's threads read the disks in the host's time while the guest runs
+# on: a boot may end a second late on the guest's clock (measured: 2 of 135
+# sessions, at three and six times as many sessions at once as cores).
+boot_seconds=1
+
+# POWEROFF.COM writes this to the exit port, and QEMU then ends with
 # (value << 1) | 1: a status that QEMU's own errors (1) never give.
 exit_value=42
 finished_status=$((exit_value * 2 + 1))
 
-# The folder that the variable named $folder gives, the boot floppy,
-# $floppy, in it, and the folder of the drivers: the one that
-# $driver_folder names, or without one, the build's.
-folder_path() {
-    value_of "$folder"
-}
-floppy_path() {
-    printf '%s/%s' "$(folder_path)" "$floppy"
-}
-driver_path() {
-    if [ -n "$driver_folder" ]; then value_of "$driver_folder"; else printf '%s' "${build:-}"; fi
-}
-
-emulator_missing() {
-    if [ -z "$(folder_path)" ] && [ -n "$driver_folder" ] && [ -z "$(driver_path)" ]; then
-        echo "no $name boot floppy nor $drivers: set $folder to the folder that holds $floppy and $driver_folder to the folder that holds $drivers"
-    elif [ -z "$(folder_path)" ]; then
-        echo "no $name boot floppy: set $folder to the folder that holds $floppy"
-    elif [ ! -f "$(floppy_path)" ]; then
-        echo "no $name boot floppy: $(floppy_path) is missing"
-    elif [ -n "$driver_folder" ] && [ -z "$(driver_path)" ]; then
-        echo "no $drivers for $name: set $driver_folder to the folder that holds it"
-    elif [ -n "$driver_folder" ] && ! (cd "$(driver_path)" && ls $drivers) >/dev/null 2>&1; then
-        echo "no $drivers for $name in $(driver_path)"
-    elif ! command -v qemu-system-i386 >/dev/null || ! command -v mformat >/dev/null; then
+machine_missing() {
+    if ! command -v qemu-system-i386 >/dev/null || ! command -v mformat >/dev/null; then
         echo "QEMU or mtools is not installed: $(install_hint "install them")"
-    fi
-}
-
-early() {
-    [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ]
-}
-
-# MARK.COM leaves these in seabios.log, in RUN.BAT and in a kernel's own
-# boot files alike: a session whose log lacks the first did not boot as
-# far as the batch, which is the machine's failure.
-first_mark='the batch started' last_mark='the batch ended'
-
-emulator_first_lines() {
-    echo "MARK.COM $first_mark"
-    machine_lines
-    if early; then
-        echo "SETCLOCK.COM $(echo "$date" | tr -d -) $(echo "$time" | tr -d :)"
-    fi
-}
-
-emulator_last_line() { printf '%s\n' "MARK.COM $last_mark" QEMUEXIT.COM; }
-
-# The lines that show how DOS came up, before anything clears the screen:
-# the screen after boot (BOOT.TXT, where the record names a line on it)
-# and the mode DOS runs in (MODE.TXT), on C:, where dos-session.sh reads
-# them and holds them against the record.
-machine_lines() {
-    [ -z "$boot_says" ] || printf '%s\n' 'C:\SCREEN.COM > C:\BOOT.TXT'
-    [ -z "$cpu_mode" ] || printf '%s\n' 'C:\CPUMODE.COM > C:\MODE.TXT'
-}
-
-# Whether the last try got as far as the batch.
-emulator_reached_batch() {
-    grep -q "$first_mark" "$dir/seabios.log" 2>/dev/null
-}
-
-# hd_image IMAGE: a 16 MB hard disk (32 cylinders, 16 heads, 63 sectors)
-# with one FAT16 partition from sector 63, its CHS fields filled in.
-hd_image() {
-    rm -f "$1"
-    truncate -s $((32 * 16 * 63 * 512)) "$1"
-    # active, start C0 H1 S1, type 06, end C31 H15 S63, from LBA 63, 32193 sectors
-    printf '\200\001\001\000\006\017\077\037\077\000\000\000\301\175\000\000' |
-        dd of="$1" bs=1 seek=446 conv=notrunc status=none
-    printf '\125\252' | dd of="$1" bs=1 seek=510 conv=notrunc status=none
-    mformat -i "$1@@32256" -T 32193 -h 16 -s 63 -H 63 ::
-}
-
-# boot_floppy IMAGE FILE...: a copy of the kernel's floppy with the files
-# laid on it, over those of the same name, the record's drivers beside
-# them, and its config_first line at the top of the CONFIG.SYS it boots on
-# (FDCONFIG.SYS, where the files bring one).
-boot_floppy() {
-    image=$1
-    shift
-    cp "$(floppy_path)" "$image"
-    chmod u+w "$image"
-    mcopy -o -i "$image" "$@" ::
-    for driver in $drivers; do
-        mcopy -o -i "$image" "$(driver_path)/$driver" ::
-    done
-    if [ -n "${config_first:-}" ]; then
-        sys=${boot_files%% *}
-        mdir -i "$image" "::$sys" > /dev/null 2>&1 || sys=CONFIG.SYS
-        { printf '%s\r\n' "$config_first"; mtype -i "$image" "::$sys"; } > "$image.sys"
-        mcopy -o -i "$image" "$image.sys" "::$sys"
-        rm -f "$image.sys"
     fi
 }
 
@@ -145,17 +53,36 @@ qemu_run() {
         -drive "file=$boot,if=floppy,format=raw,index=0" \
         -drive "file=$hd,if=ide,format=raw,index=0" -drive "file=$slave,if=ide,format=raw,index=1" \
         "$@" -nic none -display none -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
-        -chardev "file,id=seabios,path=$(dirname "$hd")/seabios.log" \
+        -chardev "file,id=seabios,path=$(dirname "$hd")/$machine_log" \
         -device isa-debugcon,iobase=0x402,chardev=seabios -no-reboot -boot a
 }
 
-# qemu_watched BOOT_FLOPPY HARD_DISK CLOCK [OPTIONS]: qemu_run with a watcher on the
-# screen over QMP that answers each pause (the kernel's shell's prompt)
+# qemu_ended STATUS: what QEMU's exit status says of a try: 0 when the
+# batch file ended it; 3 when the machine stopped by itself (a reset,
+# which -no-reboot turns into an end); anything else: QEMU failed.
+qemu_ended() {
+    case $1 in
+        "$finished_status") return 0 ;;
+        0) return 3 ;;
+        *) return "$1" ;;
+    esac
+}
+
+machine_run() {
+    r_boot=$1 r_hd=$2 r_clock=$3
+    if [ $# -ge 4 ]; then set -- -drive "file=$4,if=floppy,format=raw,index=1"; else set --; fi
+    r_status=0
+    qemu_run "$r_boot" "$r_hd" "$r_clock" "$@" || r_status=$?
+    qemu_ended "$r_status"
+}
+
+# machine_watched BOOT_FLOPPY HARD_DISK CLOCK: qemu_run with a watcher on
+# the screen over QMP that answers each pause (the kernel's shell's prompt)
 # with the Enter key, and writes how many it answered to DIR/PAUSES.TXT;
 # or, with picture, saves the screen there as a PNG once picture_text
 # stands on it, and ends QEMU. With protected_b, a write-protected floppy
 # is B:, and DOS's critical error ("Abort, Retry, Fail?") is answered with F.
-qemu_watched() {
+machine_watched() {
     command -v node >/dev/null || { echo "Node.js is not installed: $(install_hint "install it")" >&2; return 2; }
     sock=$(dirname "$2")/qmp.sock
     rm -f "$sock"
@@ -176,58 +103,9 @@ qemu_watched() {
     wait $qemu || status=$?
     wait $watcher || true
     rm -f "$sock" "$sock.bin"
-    return $status
-}
-
-# The session's disks, once: the boot floppy with an AUTOEXEC.BAT that
-# runs RUN.BAT from C:, and the hard disk with DIR/disk on it.
-emulator_prepare() {
-    printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"
-    boot_floppy "$dir/boot.img" "$dir/AUTOEXEC.BAT"
-    hd_image "$dir/hd.img"
-    mcopy -i "$dir/hd.img@@32256" "$dir"/disk/* ::
-}
-
-# The clock the machine starts at: the session's date and time (a date
-# before 1980 at session_date, where SETCLOCK.COM then sets it), or the
-# host's without a date.
-session_clock() {
-    if [ -z "$date" ]; then echo localtime
-    elif early; then echo "${session_date}T$default_time"
-    else echo "${date}T$time"
+    # the watcher ends QEMU once it has the picture
+    if [ -n "${picture:-}" ] && [ "$status" -eq 0 ] && [ -s "$picture" ]; then
+        status=$finished_status
     fi
-}
-
-# qemu_ended STATUS: what QEMU's exit status says of a try: 0 when the
-# batch file ended it; 3 when the machine stopped by itself (a reset,
-# which -no-reboot turns into an end); anything else: QEMU failed.
-qemu_ended() {
-    case $1 in
-        "$finished_status") return 0 ;;
-        0) return 3 ;;
-        *) return "$1" ;;
-    esac
-}
-
-# A try, on a copy of the hard disk, as qemu_ended says; DOS's files in
-# DIR/result.
-emulator_boot() {
-    cp "$dir/hd.img" "$dir/run.img"
-    set --
-    [ ! -f "$dir/disk/FULL.IMG" ] || {
-        cp "$dir/disk/FULL.IMG" "$dir/full.img"
-        set -- -drive "file=$dir/full.img,if=floppy,format=raw,index=1"
-    }
-    status=0
-    qemu_run "$dir/boot.img" "$dir/run.img" "$(session_clock)" "$@" || status=$?
-    qemu_ended "$status" || return
-    mkdir "$dir/result"
-    mcopy -n -i "$dir/run.img@@32256" '::*.TXT' "$dir/result/"
-    [ ! -f "$dir/full.img" ] || mv "$dir/full.img" "$dir/result/FULL.IMG"
-    rm -f "$dir/run.img" "$dir/run-slave.img"
-}
-
-# What the session leaves besides DOS's files.
-emulator_done() {
-    rm -f "$dir/boot.img" "$dir/hd.img" "$dir/hd-slave.img" "$dir/AUTOEXEC.BAT"
+    qemu_ended "$status"
 }

@@ -36,9 +36,16 @@ emulator_record() {
     guest_clock=0        # 1: its clock follows the instructions the guest runs, not
                          # the host's time, so that DOS's time in a session is the
                          # same on a busy host (0: the host's clock moves it)
+    boot_seconds=0       # where its clock follows the guest: the seconds that clock may
+                         # run, at most, from the machine's start until DOS has booted
+    shell_seconds=0      # where its clock follows the guest: the seconds, at most, that
+                         # its shell takes from the end of one program of a batch to the
+                         # start of the next (0: less than one)
     full_drive=          # the drive of a full floppy, where a write to one is cut
                          # short (empty: it writes even to a full disk)
-    # A DOS kernel booted from its own floppy on the QEMU machine also has:
+    # A DOS kernel booted from its own floppy on a PC (scripts/pc.sh) also has:
+    machine=             # the machine that emulates the PC: its script in scripts/, qemu
+                         # (scripts/qemu.sh) unless the record names another
     folder=              # the variable that names the folder of its boot floppy
     floppy=              # the boot floppy's file name in that folder
     early_boot=          # what the kernel does at boot with a clock before 1980: the
@@ -48,6 +55,11 @@ emulator_record() {
                          # that is not 23:59:00
     install=             # how its users install the release: fdinst, copy or pkg
     restarts=0           # 1: an int 19h restart boots it again, on the clock as it is
+    reset_keeps_clock=0   # 1: a reset of the machine keeps a clock at 1900 (its BIOS keeps
+                         # the century in the CMOS): a boot on such a clock is a reset, as
+                         # a PC is switched on, not an int 19h restart
+    keyboard=1           # 1: a key is pressed for it at a pause at boot (0: a boot that
+                         # pauses stops; no boot here that needs a key runs on it)
     boot_files=          # its CONFIG.SYS and AUTOEXEC.BAT, as it names them
     config_first=        # a line put first in the CONFIG.SYS (or FDCONFIG.SYS) it boots on
     driver_folder=       # the variable that names the folder of the drivers below

@@ -58,7 +58,7 @@ session_run() {
             # the session's folder
             if [ -n "${EMULATOR_LOG:-}" ]; then
                 { echo "== $emulator, $dir, try $tries: status $status"; tail -n 20 "$log"
-                  [ ! -f "$dir/seabios.log" ] || tail -n 20 "$dir/seabios.log"; } >> "${EMULATOR_LOG%.log}-failed-tries.log"
+                  [ ! -f "$dir/${machine_log:-}" ] || tail -n 20 "$dir/$machine_log"; } >> "${EMULATOR_LOG%.log}-failed-tries.log"
             fi
         fi
     done

@@ -1,4 +1,5 @@
-# Enhanced DR-DOS 7.10 on the QEMU machine (scripts/qemu.sh): the kernel
+# Enhanced DR-DOS 7.10 on a PC (scripts/pc.sh), QEMU's unless a record that
+# sources this one names another machine: the kernel
 # with the SvarCOM shell, as SvarDOS ships them, on a floppy that DATEWARD
 # does not ship; the variable folder names its folder. The fields are
 # described in scripts/session-args.sh (emulator_record).
@@ -17,4 +18,5 @@ config_first=SWITCHES=/F       # no 2 s wait for F5 or F8 at boot
 dos_sets_clock=1
 protected_redirect=console     # the redirection fails without a word
 pause_prompt="Press any key to continue"
-. "$here/qemu.sh"
+[ -n "$machine" ] || machine=qemu
+. "$here/$machine.sh"

@@ -1,5 +1,6 @@
-# FreeDOS 1.3 on the QEMU machine (scripts/qemu.sh): its kernel and shell
-# booted from FreeDOS's floppy, which DATEWARD does not ship; the variable
+# FreeDOS 1.3 on a PC (scripts/pc.sh), QEMU's unless a record that sources
+# this one names another machine: its kernel and shell booted from
+# FreeDOS's floppy, which DATEWARD does not ship; the variable
 # folder names its folder. The fields are described in
 # scripts/session-args.sh (emulator_record).
 
@@ -15,4 +16,5 @@ boot_files="FDCONFIG.SYS FDAUTO.BAT"
 dos_sets_clock=1
 protected_redirect=refused     # "Abort, Ignore, Retry, Fail?", then "Can not redirect output"
 pause_prompt="Press any key to continue"
-. "$here/qemu.sh"
+[ -n "$machine" ] || machine=qemu
+. "$here/$machine.sh"

@@ -1,4 +1,5 @@
-# MS-DOS 4.00 on the QEMU machine (scripts/qemu.sh): IO.SYS, MSDOS.SYS and
+# MS-DOS 4.00 on a PC (scripts/pc.sh), QEMU's unless a record that
+# sources this one names another machine: IO.SYS, MSDOS.SYS and
 # COMMAND.COM on a floppy built from Microsoft's open-source release, which
 # DATEWARD does not ship; the variable folder names its folder. The fields
 # are described in scripts/session-args.sh (emulator_record).
@@ -16,4 +17,5 @@ boot_files="CONFIG.SYS AUTOEXEC.BAT"
 dos_sets_clock=1               # IO.SYS writes a date that DOS takes to the clock at once
 protected_redirect=refused     # "Abort, Retry, Fail?", then "File creation error"
 pause_prompt="Press any key to continue"
-. "$here/qemu.sh"
+[ -n "$machine" ] || machine=qemu
+. "$here/$machine.sh"

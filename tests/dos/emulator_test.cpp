@@ -534,14 +534,22 @@ struct boot_expected {
 
 static boot_expected clock_reads_1900(const emulator &e, const booted &b)
 {
-    // where the kernel boots again on the clock, it starts on its own date
-    EXPECT_EQ(b.before.substr(0, 10), e.flag("restarts") ? e.field("early_boot") : BOOT_DATE);
+    // where the kernel boots again on the clock (after a reset, as at
+    // power-on, or an int 19h restart), it starts on its own date: one of
+    // its own, or 2000-03-15 where it takes 1900 for 2000 and writes that
+    // back, and the program then finds the clock in 2000
+    bool booted_on_it = e.flag("reset_keeps_clock") || e.flag("restarts");
+    bool taken = booted_on_it && e.field("early_boot") == "20yy";
+    EXPECT_EQ(b.before.substr(0, 10), !booted_on_it ? BOOT_DATE : taken ? "2000-03-15" : e.field("early_boot"));
     std::time_t from = seconds("2000-03-15" + b.before.substr(10)), to = seconds(b.after);
     EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= 5) << "the time of day kept";
+    EXPECT_EQ(b.after.substr(0, 10), "2000-03-15");
     EXPECT_NE(b.again.find(e.flag("dos_sets_clock") ? "The BIOS date is now: 03/15/2000"
                                                     : "The BIOS date is now: 03/15/1900"),
               std::string::npos)
         << b.again;
+    if (taken)
+        return {lines_not_blank(banner("\n") + clock_line("03/15/2000", "\n")) + "System time is: Wed Mar 15 "};
     return {lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"))};
 }
 
@@ -594,15 +602,16 @@ struct boot_row {
     const char *label;
     std::vector<std::string> clock; // how the clock stands for the boot lines
     boot_expected (*expected)(const emulator &, const booted &);
+    bool key = false; // a key is pressed at a pause: only where the record's keyboard is typed on
 };
 
 static const boot_row boots[] = {
     {"ClockReads1900", {"--setclock", "19000315"}, clock_reads_1900},
     {"ClockBefore1980AtBoot", {"--boot-date", "1979-12-31"}, clock_before_1980},
     {"GoodClock", {}, good_clock},
-    {"FailingClock", {"--fakertc", "FAIL"}, failing_clock},
+    {"FailingClock", {"--fakertc", "FAIL"}, failing_clock, true},
     // the clock at 1900, the output to a write-protected floppy
-    {"WriteProtectedDisk", {"--setclock", "19000315", "--protected"}, write_protected},
+    {"WriteProtectedDisk", {"--setclock", "19000315", "--protected"}, write_protected, true},
 };
 
 // A kernel and a way its users install the release.
@@ -641,6 +650,8 @@ protected:
         std::ofstream(lines) << boot_lines(way());
         std::vector<std::string> argv = {KERNEL_BOOT, e().key, BUILD_DIR, dir, lines, "--install", way(), "--manage"};
         for (const boot_row &r : boots) {
+            if (r.key && !e().flag("keyboard"))
+                continue;
             argv.push_back("--row");
             argv.push_back(r.label);
             argv.insert(argv.end(), r.clock.begin(), r.clock.end());
@@ -712,6 +723,10 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
     EXPECT_FALSE(com.empty());
     EXPECT_TRUE(file("DATEWARD.COM") == com) << "the installed DATEWARD.COM is not the tested one";
     for (const boot_row &r : boots) {
+        if (r.key && !e().flag("keyboard")) {
+            std::printf("%s: no boot of %s here, which needs a key pressed\n", e().name().c_str(), r.label);
+            continue;
+        }
         booted b = boot(r.label);
         SCOPED_TRACE(std::string("boot ") + r.label + ": DOS date " + b.before + " to " + b.after + ", pauses " +
                      b.pauses + "screen:\n" + b.screen);
@@ -809,13 +824,19 @@ static const time_row times[] = {
 class TimeLine : public OnPart {};
 
 // Where the emulator's clock follows the guest's instructions (QEMU's
-// -icount), DOS's time is the same however busy the host is, but for the
-// disk: the guest runs on while QEMU's threads read it, in the host's
-// time. So DOS starts at the time the row set (or at the time its kernel
-// boots at, late_boot), or at the boot a second after it (measured: 2 of
-// 135 sessions at three and six times as many at once as there are cores,
-// none later); a run takes a second of it at most; and the time line lies
-// between the DOS times read before and after. Where the host's clock
+// -icount, Bochs's sync=none), DOS's time is the same however busy the
+// host is, but for QEMU's disk: the guest runs on while QEMU's threads
+// read it, in the host's time. So DOS starts at the time the row set (or
+// at the time its kernel boots at, late_boot), or at the boot up to the
+// record's boot_seconds after it: the time its BIOS and DOS take to boot on
+// that clock (Bochs's BIOS waits 3 s for a key, and its floppy drive runs
+// at a drive's speed), and on QEMU a second (measured: 2 of 135 sessions
+// at three and six times as many at once as there are cores, none later);
+// a row after the first starts up to the record's shell_seconds after the
+// time set, the time its shell takes from SETCLOCK.COM to CHECKDAT.COM; a
+// run takes a second of it at most, and the shell's time to the program
+// and back; and the time line lies between the DOS times read before and
+// after. Where the host's clock
 // moves the emulator's, a busy host spends more of its seconds: there DOS
 // starts up to 2 s after the time set (the DOS time comes from timer ticks
 // and may also stand a second before it; DOSBox and DOSBox-X held to this
@@ -832,9 +853,11 @@ TEST_P(TimeLine, ForAnyOtherYear)
         bool boot = std::get<1>(GetParam()) + i == 0;
         std::string time = boot && !e().field("late_boot").empty() ? e().field("late_boot") : r.clock.time;
         bool exact = e().flag("guest_clock");
+        std::time_t shell = std::stol(e().field("shell_seconds"));
         std::time_t set = seconds(d.before.substr(0, 11) + time), slack = exact ? 0 : 1;
-        EXPECT_TRUE(from >= set - slack && from <= set + (exact ? boot : 2)) << "the DOS time at the start, " << time;
-        EXPECT_LE(to - from, e().flag("guest_clock") ? 1 : 10);
+        std::time_t late = exact ? (boot ? std::stol(e().field("boot_seconds")) : shell) : 2;
+        EXPECT_TRUE(from >= set - slack && from <= set + late) << "the DOS time at the start, " << time;
+        EXPECT_LE(to - from, exact ? 1 + 2 * shell : 10);
         expect_time_line(d.out, r.bios, from - slack, to + slack);
         EXPECT_EQ(d.rc, "0");
         EXPECT_EQ(d.errors, "");
@@ -887,9 +910,10 @@ INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(parts_on_each(rea
 // A clock whose service fails: for a moment, as while it updates, which
 // the program outlasts by trying again on the next two timer ticks, or for
 // good, which it reports, also where the timer does not tick, so that no
-// next tick comes: a report within a second of the real-time clock, which
-// counts on when the ticks stop (read to the second: at most one apart;
-// a repair is not timed so, since where DOS writes the date to the clock,
+// next tick comes: a report within a run's time on the real-time clock,
+// which counts on when the ticks stop (read to the second: at most one
+// apart, and the time the shell takes to go from CHECKDAT.COM to the
+// program and back, a record's shell_seconds twice; a repair is not timed so, since where DOS writes the date to the clock,
 // QEMU's clock moves on by seconds). The DOS date is 1999-12-31 at the
 // start.
 struct failing_row {
@@ -922,7 +946,8 @@ TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
         std::string bios = r.bios, before = d.before.substr(0, 10);
         if (bios.empty()) {
             long took = seconds_between(d.clock_before, d.clock_after);
-            EXPECT_TRUE(took >= 0 && took <= 1) << "the clock from " << d.clock_before << " to " << d.clock_after;
+            EXPECT_TRUE(took >= 0 && took <= 1 + 2 * std::stol(e().field("shell_seconds")))
+                << "the clock from " << d.clock_before << " to " << d.clock_after;
             EXPECT_EQ(d.out, banner_lines);
             EXPECT_EQ(d.rc, "1");
             EXPECT_EQ(d.errors, "Cannot read the real-time clock.\n");
@@ -943,18 +968,26 @@ TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
 
 INSTANTIATE_TEST_SUITE_P(On, FailingClock, ::testing::ValuesIn(parts_on_each(failing)), part_name<failing>);
 
-// The night the program exists for, on every DOS kernel of the QEMU
-// machine: the machine starts three seconds before midnight on 1999-12-31
-// and the program runs once the real-time clock has passed midnight, with
-// nothing written to the clock by the test. SeaBIOS goes on giving century
-// 19h after the turn, so the BIOS reads 01/01/1900, and the program repairs
-// the date. A BIOS that reads 2000 there gets the time line; the test says
-// which it read, and passes on neither without its checks.
+// The night the program exists for, on every DOS kernel's record: the
+// machine starts so that DOS has booted three seconds before midnight on
+// 1999-12-31 (the record's boot_seconds before that), and the program runs
+// once the real-time clock has passed midnight, with nothing written to the
+// clock by the test. SeaBIOS goes on giving century 19h after the turn, so
+// the BIOS reads 01/01/1900, and the program repairs the date. A BIOS that
+// reads 2000 there (Bochs's, whose CMOS counts the century on) gets the
+// time line; the test says which it read, and passes on neither without
+// its checks.
 class Rollover : public OnEmulator<std::tuple<std::string>> {};
 
 TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
 {
-    row r = at("1999-12-31", "23:59:57");
+    // three seconds before midnight once DOS has booted, as long as that may take
+    std::time_t start = seconds("1999-12-31 23:59:57") - std::stol(e().field("boot_seconds"));
+    char time[9];
+    std::tm t{};
+    gmtime_r(&start, &t);
+    std::strftime(time, sizeof time, "%H:%M:%S", &t);
+    row r = at("1999-12-31", time);
     r.label += ", run after midnight";
     r.midnight = true;
     dos_run d = run_rows({r})[0];
