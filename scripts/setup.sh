@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what building and testing DATEWARD need, when it is missing, on
 # Debian and its family (Ubuntu and others with apt-get): the Debian
-# packages (qemu-system-x86 brings SeaBIOS), Node.js with npm, and the
+# packages (qemu-system-x86 brings SeaBIOS; Bochs with its own BIOS),
+# Node.js with npm, and the
 # project's pinned npm test tools (DOSBox-X) with npm ci into
 # node_modules/. Each tool is asked for by its command (a Node from
 # elsewhere serves as well), GoogleTest by its headers. Needs root (or
@@ -50,6 +51,16 @@ need zip "Info-ZIP zip (zip)" zip
 need unzip "Info-ZIP unzip (unzip)" unzip
 need git "git" git
 need qemu-system-x86 "QEMU with SeaBIOS (qemu-system-i386)" qemu-system-i386
+# Bochs, its BIOS and VGA BIOS and its text display, together: Debian's
+# bochs takes SeaBIOS (which QEMU brings) for its BIOS, and a graphical
+# display, where these are not named with it.
+for bochs_term in /usr/lib/*/bochs/plugins/libbx_term_gui.so; do :; done
+bochs_ready() {
+    command -v bochs > /dev/null 2>&1 && [ -e /usr/share/bochs/BIOS-bochs-legacy ] &&
+        [ -e /usr/share/vgabios/vgabios.bin ] && [ -e "$bochs_term" ]
+}
+bochs_ready || { packages="$packages bochs bochs-term bochsbios vgabios"
+                 missing="$missing, Bochs with its BIOS and text display (bochs)"; }
 need nodejs "Node.js (node)" node
 need npm "npm" npm
 

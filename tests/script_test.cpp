@@ -121,7 +121,7 @@ TEST(SetUp, WithoutAptGetNamesWhatIsMissing)
     EXPECT_EQ(r.out, "") << "it must not say that it installs";
     EXPECT_EQ(r.err, "Missing: CMake (cmake), make, g++, DOSBox (dosbox), libfaketime (faketime), mtools (mformat), "
                      "Info-ZIP zip (zip), Info-ZIP unzip (unzip), QEMU with SeaBIOS (qemu-system-i386), "
-                     "Node.js (node), npm.\n"
+                     "Bochs with its BIOS and text display (bochs), Node.js (node), npm.\n"
                      "This system has no apt-get: install these with the system's own packages, then run again "
                      "with DATEWARD_NO_SETUP=1.\n");
     std::filesystem::remove_all(bin);
@@ -131,9 +131,10 @@ TEST(SetUp, WithoutAptGetNamesWhatIsMissing)
 // machine that updates itself, the set-up waits and tries again. Here
 // apt-get and npm are stand-ins that write down how they were called, and
 // apt-get finds the lock held once; sleep returns at once; every other tool
-// stands in as there, but DOSBox, the one missing. The set-up runs in a
-// copy of its folder without node_modules/, so that npm ci is called, and
-// reaches nothing.
+// stands in as there, but DOSBox and Bochs, the ones missing (Bochs with
+// its BIOS and display, which go with it). The set-up runs in a copy of
+// its folder without node_modules/, so that npm ci is called, and reaches
+// nothing.
 TEST(SetUp, WaitsForThePackageManagersLock)
 {
     std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
@@ -156,11 +157,11 @@ TEST(SetUp, WaitsForThePackageManagersLock)
     std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
     run_result r = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Installing: dosbox");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Installing: dosbox bochs bochs-term bochsbios vgabios");
     EXPECT_NE(r.err.find("Waiting for the package manager: another install holds its lock."), std::string::npos)
         << r.err;
     EXPECT_EQ(read_file(calls), "-o DPkg::Lock::Timeout=60 update -qq\n-o DPkg::Lock::Timeout=60 update -qq\n"
-                                "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox\n"
+                                "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox bochs bochs-term bochsbios vgabios\n"
                                 "npm ci --no-audit --no-fund\n");
     EXPECT_FALSE(std::filesystem::exists(tree + "/node_modules"));
     std::filesystem::remove_all(bin);
