@@ -102,12 +102,15 @@ record_fields() {
 
 # emulator_describe EMULATOR: the record as NAME=VALUE lines, one a field,
 # for run.sh and the tests; missing says why it cannot run here, if it cannot.
+# Every test reads every record, so this forks little: the fields' names
+# are read once a shell, and each value is printed where it stands.
 emulator_describe() {
     [ -f "$here/emulators/$1.sh" ] || session_usage "No such emulator: $1"
+    [ -n "${known_fields:-}" ] || known_fields=$(record_fields)
     (
         emulator_record "$1"
-        for field in $(record_fields); do
-            printf '%s=%s\n' "$field" "$(value_of "$field")"
+        for field in $known_fields; do
+            eval "printf '%s=%s\n' \"\$field\" \"\${$field:-}\""
         done
         printf 'missing=%s\n' "$(emulator_why)"
     )
