@@ -18,10 +18,12 @@
 #   instructions (sync=none), 4 million a second: each session runs to the
 #   instruction as the last did;
 # - it takes the host's time zone for its CMOS clock, and where that zone
-#   is off summer time, every date written to the clock goes back an hour
-#   (a date written at 00:xx, a day): it runs under TZ=UTC;
-# - a reset takes an hour off a clock in 1900 (measured: 08:00 before it,
-#   07:00 after), and a clock in 2011 runs on as it was;
+#   is off summer time (UTC too), every date written to the clock goes back
+#   an hour (a date written at 00:xx, a day; FreeDOS writes one at boot):
+#   it runs in a zone that is UTC on summer time all year (bochs_zone);
+# - a reset still takes an hour off a clock in 1900, a year that the C
+#   library gives no summer time (measured: 08:00 before it, 07:00 after);
+#   a clock in 2011 runs on across a reset as it was;
 # - "Shutdown" written to port 8900h ends it, with exit status 1 and
 #   "Shutdown port: shutdown requested" in its log (POWEROFF.COM);
 # - its BIOS writes port 402h to the log as its own lines ("[BIOS  ]"),
