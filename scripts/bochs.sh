@@ -29,7 +29,9 @@
 # - its BIOS writes port 402h to the log as its own lines ("[BIOS  ]"),
 #   MARK.COM's marks with them;
 # - it keeps a lock beside each disk image while it runs, which a try that
-#   was ended leaves behind: it starts with -unlock.
+#   was ended leaves behind: it starts with -unlock;
+# - it goes on after SIGTERM and SIGXCPU: a try ended by the clock kills
+#   it, and one past its processor time ends at the hard limit (SIGKILL).
 
 machine_log=bochs.log
 . "$here/pc.sh"
@@ -96,7 +98,18 @@ error: action=report
 panic: action=fatal
 END
     echo c > "$b_dir/bochs.rc"
-    (cd "$b_dir" && TZ=$bochs_zone TERM=xterm bochs -q -unlock -f bochsrc -rc bochs.rc < /dev/null > bochs-screen.txt 2>&1)
+    # Bochs goes on after SIGTERM ("sig 15 caught"): a try ended by the
+    # clock (scripts/session-tries.sh) ends it with SIGKILL
+    (
+        cd "$b_dir"
+        TZ=$bochs_zone TERM=xterm bochs -q -unlock -f bochsrc -rc bochs.rc < /dev/null > bochs-screen.txt 2>&1 &
+        b_pid=$!
+        trap 'kill -KILL $b_pid 2>/dev/null' INT TERM
+        b_status=0
+        wait $b_pid || b_status=$?
+        [ "$b_status" -le 128 ] || wait $b_pid || b_status=$?
+        exit "$b_status"
+    )
 }
 
 # machine_run BOOT HD CLOCK [B_IMAGE]: as scripts/pc.sh says; Bochs ends

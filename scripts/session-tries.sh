@@ -39,10 +39,11 @@ session_run() {
         status=0
         # each process of the try may take session_limit s of the processor
         # (then SIGXCPU ends it: status 152), the whole try session_wall_limit
-        # s of the clock (then timeout ends it: 124)
-        timeout "$session_wall_limit" sh -c "ulimit -t $session_limit; $in_record" sh "$emulator" "$try" \
+        # s of the clock (then timeout ends it: 124, or 137 where it took
+        # SIGKILL 10 s later, as Bochs, which goes on after SIGTERM, does)
+        timeout -k 10 "$session_wall_limit" sh -c "ulimit -t $session_limit; $in_record" sh "$emulator" "$try" \
             >> "$log" 2>&1 || status=$?
-        case $status in 124|152) status=3 ;; esac
+        case $status in 124|137|152) status=3 ;; esac
         # a machine that never got as far as the batch failed to boot: the
         # emulator's failure, not a program that hangs
         if [ "$status" -eq 3 ] && ! (emulator_record "$emulator"; emulator_reached_batch); then
