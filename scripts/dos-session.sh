@@ -3,8 +3,9 @@
 # that every emulator runs alike, the time limit and the tries, and what
 # the session leaves. scripts/emulators/EMULATOR.sh holds the emulator's
 # record (what it can do) and how it prepares and boots the files and
-# where DOS's files come back; the DOS kernels there share one machine,
-# scripts/qemu.sh.
+# where DOS's files come back; the DOS kernels there share one PC,
+# scripts/pc.sh, on the machine their record names (scripts/qemu.sh or
+# scripts/bochs.sh).
 #
 # usage: scripts/dos-session.sh EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 #        scripts/dos-session.sh EMULATOR BUILD_DIR DIR --rows FILE [--batch-only] [OPTIONS]
@@ -32,7 +33,8 @@
 #                           error (or is DOS's own message)
 # and once a session:
 #   VER.TXT                 what DOS's VER says of itself
-# and the emulator's log (EMULATOR.log; on QEMU also SeaBIOS's, seabios.log).
+# and the emulator's log (EMULATOR.log; on a kernel's PC also its BIOS's:
+# seabios.log on QEMU, bochs.log on Bochs).
 #
 # A kernel that boots from its own boot files in place of RUN.BAT (the
 # install and boot tests) is a session of scripts/boot-session.sh, which

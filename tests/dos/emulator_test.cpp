@@ -2,8 +2,9 @@
 // scripts/emulators/: DOSBox, whose clock faketime moves; DOSBox-X, whose
 // clock SETCLOCK.COM sets from inside DOS; and the real DOS kernels
 // (FreeDOS, also under JEMMEX or HIGHHALF, MS-DOS, also under HIGHHALF,
-// Enhanced DR-DOS) on SeaBIOS in QEMU. On each, FAKERTC.COM can stand in
-// for the BIOS clock service.
+// Enhanced DR-DOS) on SeaBIOS in QEMU, and the same kernels on Bochs with
+// its own BIOS. On each, FAKERTC.COM can stand in for the BIOS clock
+// service.
 //
 // A table's rows run in one DOS session (scripts/dos-session.sh --rows),
 // each with its own clock: in as few sessions as the emulator allows,
@@ -380,7 +381,8 @@ static void expect_time_line(const std::string &out, const std::string &bios, st
 // DOS of its own, at 00:00:00 and 23:59:59 where it takes a time, in
 // sessions of sixty years; and by the real kernels between them, twelve
 // years a session dealt to each in turn, at DOS's own time of day (a
-// kernel's set-time call costs QEMU as much as the rest of a day). Each
+// kernel's set-time call costs QEMU as much as the rest of a day; Bochs
+// walks a block in a quarter of QEMU's processor time). Each
 // kernel also walks the days where DOSes differ, at 00:00:00 and 23:59:59.
 struct walk {
     std::string key; // the emulator
