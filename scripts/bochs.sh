@@ -56,7 +56,7 @@ machine_missing() {
     fi
 }
 
-# bochs_run BOOT_FLOPPY HARD_DISK CLOCK [B_IMAGE]: the machine in the
+# bochs_run BOOT_FLOPPY HARD_DISK CLOCK [B_IMAGE [protected]]: the machine in the
 # folder of HARD_DISK, where its files go (bochsrc, its log, the images it
 # boots, linked), its clock starting at CLOCK (YYYY-MM-DDTHH:MM:SS, or
 # localtime: the host's time of day), until POWEROFF.COM ends it. The hard
@@ -72,7 +72,7 @@ bochs_run() {
     floppy_b=
     if [ -n "${4:-}" ]; then
         ln -sf "$(cd "$(dirname "$4")" && pwd)/$(basename "$4")" "$b_dir/bochs-b.img"
-        floppy_b="floppyb: 360k=bochs-b.img, status=inserted"
+        floppy_b="floppyb: 360k=bochs-b.img, status=inserted${5:+, write_protected=1}"
     fi
     rm -f "$b_dir/bochs-slave.img" "$b_dir/$machine_log"
     truncate -s $((2 * 16 * 63 * 512)) "$b_dir/bochs-slave.img"
@@ -128,14 +128,18 @@ machine_run() {
     return "$r_status"
 }
 
-# machine_watched BOOT HD CLOCK: no one types on this machine's keyboard
-# here, so that a pause at boot stops it until the session's limit: a boot
-# that finishes answered none.
+# machine_watched BOOT HD CLOCK: no key is pressed on this machine from
+# outside (keyboard=0): the boot files answer the pauses from inside DOS
+# (KEYS.COM, laid there by scripts/kernel-boot.sh) and leave their count on
+# the disk. With protected_b, a write-protected floppy is B:. No picture.
 machine_watched() {
-    if [ -n "${protected_b:-}" ] || [ -n "${picture:-}" ]; then
-        echo "no key is pressed on Bochs here: no write-protected disk or picture" >&2
+    if [ -n "${picture:-}" ]; then
+        echo "Bochs here saves no picture of its screen" >&2
         return 2
     fi
-    machine_run "$@" || return
-    echo 0 > "$dir/PAUSES.TXT"
+    if [ -n "${protected_b:-}" ]; then
+        machine_run "$1" "$2" "$3" "$protected_b" protected
+    else
+        machine_run "$@"
+    fi
 }

@@ -195,13 +195,15 @@ else
     first='REM' path='PATH C:\DOS;A:\'
 fi
 
-# boot_files ROW_DIR SETCLOCK FAKERTC LINES RESTART: the kernel's own boot
+# boot_files ROW_DIR SETCLOCK FAKERTC LINES RESTART KEYS: the kernel's own boot
 # files in ROW_DIR, for a boot on the clock (SETCLOCK, written before an
 # restart where RESTART is 1, or a reset where it is reset), the boot lines, and what the test
 # reads after them (or, with picture, the screen); their names, to lay on
-# the floppy, in ROW_DIR/files.
+# the floppy, in ROW_DIR/files. Where no key is pressed on the machine from
+# outside (keyboard=0), KEYS.COM answers the boot's pauses with KEYS (a key,
+# then the text that asks for it) and leaves their count in PAUSES.TXT.
 boot_files() {
-    b_dir=$1 b_setclock=$2 b_fakertc=$3 b_lines=$4 b_restart=$5
+    b_dir=$1 b_setclock=$2 b_fakertc=$3 b_lines=$4 b_restart=$5 b_keys=$6
     mkdir -p "$b_dir/boot"
     {
         batch_start
@@ -220,8 +222,11 @@ boot_files() {
             printf '%s\r\n' '@PAUSE > NUL'
         else
             printf '%s\r\n' 'CHECKDAT.COM > BEFORE.TXT' 'CLS'
+            [ "$keyboard" = 1 ] || printf '%s\r\n' "KEYS.COM $b_keys"
             printf '%s\n' "$b_lines" | sed 's/$/\r/'
-            printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT' 'DATEWARD.COM > AGAIN.TXT'
+            printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT'
+            [ "$keyboard" = 1 ] || printf '%s\r\n' 'KEYS.COM > C:\PAUSES.TXT'
+            printf '%s\r\n' 'DATEWARD.COM > AGAIN.TXT'
             batch_end
         fi
     } > "$b_dir/boot/$autoexec"
@@ -234,7 +239,7 @@ boot_files() {
 
 if [ -n "$picture" ]; then
     mkdir -p "$dir/picture"
-    boot_files "$dir/picture" 19000315 '' "$lines" "$restart"
+    boot_files "$dir/picture" 19000315 '' "$lines" "$restart" 
     cp "$hd" "$dir/picture/disk.img"
     # shellcheck disable=SC2046
     session picture "$boot_date" "$dir/picture/disk.img" "$dir/picture/boot" --picture "$picture" \
@@ -262,15 +267,16 @@ for row in $(ls "$dir/rows" | sort -n); do
     mkdir -p "$r_dir"
     cp "$hd" "$r_dir/disk.img"
     set --
-    r_restart=$restart
+    r_restart=$restart r_keys="R $pause_prompt" r_pauses=
+    [ "$keyboard" = 1 ] || r_pauses=::PAUSES.TXT
     if [ -n "$r_protected" ]; then
         mformat -C -f 360 -i "$r_dir/protected.img" ::
         set -- --protected "$r_dir/protected.img"
-        r_lines='DATEWARD.COM > B:\OUT.TXT' r_restart=0
+        r_lines='DATEWARD.COM > B:\OUT.TXT' r_restart=0 r_keys='F ail?'
     fi
-    boot_files "$r_dir" "$r_setclock" "$r_fakertc" "$r_lines" "$r_restart"
+    boot_files "$r_dir" "$r_setclock" "$r_fakertc" "$r_lines" "$r_restart" "$r_keys"
     session "$r_name" "${r_date:-$boot_date}" "$r_dir/disk.img" "$r_dir/boot" --watch "$@"
-    mcopy -n -i "$r_dir/disk.img@@32256" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT "$r_dir/"
+    mcopy -n -i "$r_dir/disk.img@@32256" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT $r_pauses "$r_dir/"
     rm -rf "$r_dir/disk.img" "$r_dir/protected.img" "$r_dir/boot"
 done
 

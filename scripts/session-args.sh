@@ -58,8 +58,8 @@ emulator_record() {
     reset_keeps_clock=0   # 1: a reset of the machine keeps a clock at 1900 (its BIOS keeps
                          # the century in the CMOS): a boot on such a clock is a reset, as
                          # a PC is switched on, not an int 19h restart
-    keyboard=1           # 1: a key is pressed for it at a pause at boot (0: a boot that
-                         # pauses stops; no boot here that needs a key runs on it)
+    keyboard=1           # 1: a key is pressed on its keyboard from outside at a pause at
+                         # boot (0: KEYS.COM, resident in DOS, answers it from inside)
     boot_files=          # its CONFIG.SYS and AUTOEXEC.BAT, as it names them
     config_first=        # a line put first in the CONFIG.SYS (or FDCONFIG.SYS) it boots on
     driver_folder=       # the variable that names the folder of the drivers below

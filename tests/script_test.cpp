@@ -245,7 +245,7 @@ TEST(RunChecks, AWrongUseIsRefusedAndNamed)
         {{"--cpu", "8088"}, "Not a processor type: 8088 (give 8086, 80186, 286, 386, 486, pentium or auto)\n"},
         {{"--bogus"}, "Not an option: --bogus\n"},
         {{"--program", "NOSUCH"},
-         "Not a program of the build: NOSUCH (give one of: CHECKDAT CPUMODE DATEWARD DAYWALK FAKERTC HIGHHALF MARK MIDNIGHT POWEROFF "
+         "Not a program of the build: NOSUCH (give one of: CHECKDAT CPUMODE DATEWARD DAYWALK FAKERTC HIGHHALF KEYS MARK MIDNIGHT POWEROFF "
          "RESTART SCREEN SETCLOCK)\n"},
         {{"1999-12-31", "08:00:00", "09:00:00"}, "One date and one time at most: 09:00:00 is one word too many\n"},
     };

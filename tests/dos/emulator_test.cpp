@@ -176,7 +176,7 @@ struct dos_run {
 static std::string first_line(const std::string &path)
 {
     std::string s = read_file(path);
-    return s.substr(0, s.find('\r'));
+    return s.substr(0, s.find_first_of("\r\n"));
 }
 
 // Its second line.
@@ -604,16 +604,15 @@ struct boot_row {
     const char *label;
     std::vector<std::string> clock; // how the clock stands for the boot lines
     boot_expected (*expected)(const emulator &, const booted &);
-    bool key = false; // a key is pressed at a pause: only where the record's keyboard is typed on
 };
 
 static const boot_row boots[] = {
     {"ClockReads1900", {"--setclock", "19000315"}, clock_reads_1900},
     {"ClockBefore1980AtBoot", {"--boot-date", "1979-12-31"}, clock_before_1980},
     {"GoodClock", {}, good_clock},
-    {"FailingClock", {"--fakertc", "FAIL"}, failing_clock, true},
+    {"FailingClock", {"--fakertc", "FAIL"}, failing_clock},
     // the clock at 1900, the output to a write-protected floppy
-    {"WriteProtectedDisk", {"--setclock", "19000315", "--protected"}, write_protected, true},
+    {"WriteProtectedDisk", {"--setclock", "19000315", "--protected"}, write_protected},
 };
 
 // A kernel and a way its users install the release.
@@ -652,8 +651,6 @@ protected:
         std::ofstream(lines) << boot_lines(way());
         std::vector<std::string> argv = {KERNEL_BOOT, e().key, BUILD_DIR, dir, lines, "--install", way(), "--manage"};
         for (const boot_row &r : boots) {
-            if (r.key && !e().flag("keyboard"))
-                continue;
             argv.push_back("--row");
             argv.push_back(r.label);
             argv.insert(argv.end(), r.clock.begin(), r.clock.end());
@@ -668,7 +665,8 @@ protected:
     {
         std::string d = dir + "/" + row + "/";
         return {first_line(d + "BEFORE.TXT"), first_line(d + "AFTER.TXT"), lines_not_blank(read_file(d + "SCREEN.TXT")),
-                read_file(d + "AGAIN.TXT"), read_file(d + "PAUSES.TXT")};
+                read_file(d + "AGAIN.TXT"),
+                first_line(d + "PAUSES.TXT") + "\n"}; // the count, as the watcher or KEYS.COM wrote it
     }
 
     // With FreeDOS's configuration as shipped (installsources 0) the
@@ -725,10 +723,6 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
     EXPECT_FALSE(com.empty());
     EXPECT_TRUE(file("DATEWARD.COM") == com) << "the installed DATEWARD.COM is not the tested one";
     for (const boot_row &r : boots) {
-        if (r.key && !e().flag("keyboard")) {
-            std::printf("%s: no boot of %s here, which needs a key pressed\n", e().name().c_str(), r.label);
-            continue;
-        }
         booted b = boot(r.label);
         SCOPED_TRACE(std::string("boot ") + r.label + ": DOS date " + b.before + " to " + b.after + ", pauses " +
                      b.pauses + "screen:\n" + b.screen);
