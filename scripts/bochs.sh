@@ -8,8 +8,11 @@
 #
 # What Bochs does that a session must know (Debian's build of 2.7):
 # - it has no display to do without: its text terminal (term) runs with no
-#   one watching, writing the screen to a file, but only with TERM set to a
-#   terminal that the system knows;
+#   one watching, but only with TERM set to a terminal that the system
+#   knows; with its input not a terminal, it draws on a pseudo-terminal of
+#   its own ("Bochs connected to screen /dev/pts/N"), which nothing here
+#   reads, and no key is pressed on it (keyboard=0: KEYS.COM answers the
+#   pauses at boot from inside DOS);
 # - its debugger is built in, and stops it at the start: a file of
 #   debugger commands (-rc) that says "c" runs the machine;
 # - its default sound ends it at the start ("buffer overflow detected"):
