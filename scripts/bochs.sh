@@ -52,9 +52,11 @@ bochs_vga_bios=/usr/share/vgabios/vgabios.bin
 bochs_zone='UTC0DST-0,0/0,J365/25' # UTC, on summer time all year
 
 machine_missing() {
+    for m_term in /usr/lib/*/bochs/plugins/libbx_term_gui.so /usr/lib/bochs/plugins/libbx_term_gui.so; do
+        [ ! -e "$m_term" ] || break
+    done
     if ! command -v bochs >/dev/null || [ ! -f "$bochs_bios" ] || [ ! -f "$bochs_vga_bios" ] ||
-        ! ls /usr/lib/*/bochs/plugins/libbx_term_gui.so* /usr/lib/bochs/plugins/libbx_term_gui.so* 2>/dev/null | grep -q . ||
-        ! command -v mformat >/dev/null; then
+        [ ! -e "$m_term" ] || ! command -v mformat >/dev/null; then
         echo "Bochs, its BIOS, its text terminal or mtools is not installed: $(install_hint "install them")"
     fi
 }

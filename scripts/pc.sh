@@ -43,17 +43,20 @@ driver_path() {
     if [ -n "$driver_folder" ]; then value_of "$driver_folder"; else printf '%s' "${build:-}"; fi
 }
 
+# (Every test reads every record: the folders are read without a subshell.)
 emulator_missing() {
-    if [ -z "$(folder_path)" ] && [ -n "$driver_folder" ] && [ -z "$(driver_path)" ]; then
+    eval "m_folder=\${$folder:-}"
+    if [ -n "$driver_folder" ]; then eval "m_drivers=\${$driver_folder:-}"; else m_drivers=${build:-}; fi
+    if [ -z "$m_folder" ] && [ -n "$driver_folder" ] && [ -z "$m_drivers" ]; then
         echo "no $name boot floppy nor $drivers: set $folder to the folder that holds $floppy and $driver_folder to the folder that holds $drivers"
-    elif [ -z "$(folder_path)" ]; then
+    elif [ -z "$m_folder" ]; then
         echo "no $name boot floppy: set $folder to the folder that holds $floppy"
-    elif [ ! -f "$(floppy_path)" ]; then
-        echo "no $name boot floppy: $(floppy_path) is missing"
-    elif [ -n "$driver_folder" ] && [ -z "$(driver_path)" ]; then
+    elif [ ! -f "$m_folder/$floppy" ]; then
+        echo "no $name boot floppy: $m_folder/$floppy is missing"
+    elif [ -n "$driver_folder" ] && [ -z "$m_drivers" ]; then
         echo "no $drivers for $name: set $driver_folder to the folder that holds it"
-    elif [ -n "$driver_folder" ] && ! (cd "$(driver_path)" && ls $drivers) >/dev/null 2>&1; then
-        echo "no $drivers for $name in $(driver_path)"
+    elif [ -n "$driver_folder" ] && ! (cd "$m_drivers" && ls $drivers) >/dev/null 2>&1; then
+        echo "no $drivers for $name in $m_drivers"
     else
         machine_missing
     fi

@@ -13,7 +13,8 @@ value_of() {
 # The emulators: one record a file in scripts/emulators/.
 emulator_list() {
     for f in "$here"/emulators/*.sh; do
-        basename "$f" .sh
+        f=${f##*/}
+        echo "${f%.sh}"
     done | LC_ALL=C sort
 }
 
@@ -91,7 +92,13 @@ install_hint() {
 # Why the emulator whose record is read cannot run here, in one line (empty
 # when it can).
 emulator_why() {
-    emulator_missing | sed -n 'H; ${ x; s/^\n//; s/\n/; /g; p; }'
+    w_why=
+    while IFS= read -r w_line; do
+        w_why=${w_why:+$w_why; }$w_line
+    done <<END
+$(emulator_missing)
+END
+    printf '%s\n' "$w_why"
 }
 
 # The fields of a record, as emulator_record above lists them: each line
