@@ -1,6 +1,7 @@
 // Watches the text screen of a QEMU machine through its QMP socket, and
 // when the boot stops at a PAUSE (the cursor on a line that holds PROMPT,
-// the shell's words, such as "Press any key"), presses Enter. Prints how
+// the shell's words, such as "Press any key", or below it, and the screen
+// still for two of the guest's timer ticks), presses Enter. Prints how
 // many pauses it answered once QEMU has gone. With PICTURE, it waits
 // instead until PROMPT stands anywhere on the screen, saves the screen as
 // a PNG there (QEMU's screendump), and ends QEMU.
@@ -56,15 +57,16 @@ async function main() {
     const memory = async (address, size) =>
         (await ask("pmemsave", { val: address, size, filename: scratch })).error ? null : fs.readFileSync(scratch);
 
-    // The screen's rows and the cursor's row (BIOS data 450h: column, row).
+    // The screen's rows, the cursor's row (BIOS data 450h: column, row) and
+    // the timer ticks the guest has counted (46Ch).
     async function screen() {
-        const at = await memory(0x450, 2), text = await memory(0xb8000, 4000);
-        if (!at || !text)
-            return { rows: [], cursor: 0 };
+        const at = await memory(0x450, 2), text = await memory(0xb8000, 4000), ticks = await memory(0x46c, 4);
+        if (!at || !text || !ticks)
+            return { rows: [], cursor: 0, ticks: 0 };
         const rows = [];
         for (let r = 0; r < 25; r++)
             rows.push(String.fromCharCode(...text.subarray(r * 160, r * 160 + 160).filter((_, i) => i % 2 == 0)));
-        return { rows, cursor: at[1] };
+        return { rows, cursor: at[1], ticks: ticks.readUInt32LE(0) };
     }
 
     // A shell leaves the cursor after the prompt (FreeCOM, SvarCOM) or on
@@ -85,14 +87,22 @@ async function main() {
         console.log(0);
         return;
     }
-    let last = -1;
+    // The key goes once the prompt has stood, the screen unchanged, for two
+    // of the guest's timer ticks: a shell that empties the keyboard's buffer
+    // after its prompt (MS-DOS) has done so by then, however slowly a busy
+    // host runs the guest. (A key sent at once was lost so under load.)
+    let last = -1, standing = null;
     while (!gone) {
-        const { rows, cursor } = await screen();
+        const { rows, cursor, ticks } = await screen();
         const row = [cursor, cursor - 1].find((r) => rows[r] !== undefined && rows[r].includes(prompt) && r != last);
-        if (row !== undefined) {
+        const now = rows.join("\n") + "\n" + cursor;
+        if (row === undefined || !standing || standing.screen !== now) {
+            standing = row === undefined ? null : { screen: now, ticks, counted: 0 };
+        } else if (ticks !== standing.ticks && (standing.ticks = ticks, ++standing.counted >= 2)) {
             await ask("send-key", { keys: [{ type: "qcode", data: process.env.QEMU_PAUSE_KEY || "ret" }] });
             answered++;
             last = row;
+            standing = null;
         }
         await sleep(100);
     }
