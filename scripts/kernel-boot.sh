@@ -239,7 +239,7 @@ boot_files() {
 
 if [ -n "$picture" ]; then
     mkdir -p "$dir/picture"
-    boot_files "$dir/picture" 19000315 '' "$lines" "$restart" 
+    boot_files "$dir/picture" 19000315 '' "$lines" "$restart" ''
     cp "$hd" "$dir/picture/disk.img"
     # shellcheck disable=SC2046
     session picture "$boot_date" "$dir/picture/disk.img" "$dir/picture/boot" --picture "$picture" \
