@@ -10,6 +10,8 @@
 # goes on to the BIOS. Run again, it changes the copy that is already
 # resident, which answers function FAh with its segment in BX. 8086 code.
 
+#include "resident.inc"
+
         .code16
         .section .start, "ax"
         .globl  _start
@@ -65,16 +67,8 @@ set:    in      $0x21, %al              # the timer ticks again
         int     $0x21
 
 install:
-        mov     $0x351a, %ax            # the BIOS's vector, to go on to
-        int     $0x21
-        mov     %bx, old
-        mov     %es, old + 2
-        mov     $0x251a, %ax
-        mov     $handler, %dx
-        int     $0x21
-        mov     $0x3100, %ax            # stay resident: up to the end, in paragraphs
-        mov     $(end - _start + 0x100 + 15) / 16, %dx
-        int     $0x21
+        hook    0x1a, handler, old      # the BIOS's vector, to go on to
+        stay_resident
 
 #include "helpers.inc"
 

@@ -6,30 +6,18 @@
 # from CONFIG.SYS with INSTALL=, before the shell; it says so on the
 # screen. Needs an 80386.
 
+#include "resident.inc"
+
         .code16
         .section .start, "ax"
         .globl  _start
 _start:
-        mov     $0x3521, %ax            # the vectors to go on to
-        int     $0x21
-        mov     %bx, old21
-        mov     %es, old21 + 2
-        mov     $0x351a, %ax
-        int     $0x21
-        mov     %bx, old1a
-        mov     %es, old1a + 2
-        mov     $0x2521, %ax
-        mov     $handler21, %dx
-        int     $0x21
-        mov     $0x251a, %ax
-        mov     $handler1a, %dx
-        int     $0x21
+        hook    0x1a, handler1a, old1a  # the vectors to go on to (int 21h
+        hook    0x21, handler21, old21  # last: until then, DOS's own)
         mov     $0x0900, %ax
         mov     $loaded, %dx
         int     $0x21
-        mov     $0x3100, %ax            # stay resident: up to the end, in paragraphs
-        mov     $(end - _start + 0x100 + 15) / 16, %dx
-        int     $0x21
+        stay_resident
 
 loaded: .ascii  "HIGHHALF spoils the high halves\r\n$"
 

@@ -14,6 +14,8 @@
 # on to the BIOS as ever. The resident copy answers function FBh with its
 # segment in BX. 8086 code.
 
+#include "resident.inc"
+
         .code16
         .section .start, "ax"
         .globl  _start
@@ -68,23 +70,9 @@ install:
         mov     $text, %di
         mov     %ax, %cx
         rep movsb
-        mov     $0x3516, %ax            # the BIOS's vector, to go on to
-        int     $0x21
-        mov     %bx, old
-        mov     %es, old + 2
-        mov     $0x2516, %ax
-        mov     $handler, %dx
-        int     $0x21
-        mov     $0x3510, %ax            # and the video BIOS's
-        int     $0x21
-        mov     %bx, old10
-        mov     %es, old10 + 2
-        mov     $0x2510, %ax
-        mov     $video, %dx
-        int     $0x21
-        mov     $0x3100, %ax            # stay resident: up to the end, in paragraphs
-        mov     $(end - _start + 0x100 + 15) / 16, %dx
-        int     $0x21
+        hook    0x16, handler, old      # the BIOS's vectors, to go on to
+        hook    0x10, video, old10
+        stay_resident
 
 no_text:
         mov     $0x4c02, %ax            # nothing to wait for
