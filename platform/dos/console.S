@@ -23,19 +23,18 @@ dos_put_text:
         popal
         retl
 3:      call    piece                   # the piece before the line feed
-        pushw   %si
         movw    $crlf, %dx
-        movw    $crlf + 3, %si
-        call    piece
-        popw    %si
+        movw    $2, %cx
+        call    write
         jmp     1b
 
-# Writes from DX up to SI - 1 to the stream at BX. Changes AX, CX and DX.
+# Writes from DX up to SI - 1 (write: CX bytes from DX) to the stream at
+# BX. Changes AX, CX and DX.
 piece:  movw    %si, %cx
         decw    %cx
         subw    %dx, %cx
         jz      2f                      # a write of 0 bytes would truncate a file
-        pushw   %bx
+write:  pushw   %bx
         movw    (%bx), %bx
         movb    $0x40, %ah
         call    dos

@@ -1,17 +1,16 @@
-# int snprintf(char *buffer, size_t size, const char *format, ...)
+# void snprintf(char *buffer, size_t size, const char *format, ...)
 # Plain text, %d and %x of values that are not negative, each with an
 # optional 0 flag and a width of one digit, and %%; after a % any other
 # character is written as it stands. Writes at most size - 1 characters and
-# a NUL; returns the length of the whole text. All arguments are on the
-# stack, 4 bytes each: int and unsigned travel alike.
+# a NUL; size is at least 1. All arguments are on the stack, 4 bytes each:
+# int and unsigned travel alike.
 
         .code16
         .text
         .globl  snprintf
         .type   snprintf, @function
 
-        result  = 28                    # above BP: the EAX that popal brings back
-        buffer  = 36                    # the arguments
+        buffer  = 36                    # above BP: the arguments
         size    = 40
         format  = 44
         args    = 48
@@ -84,17 +83,11 @@ number: movl    (%bx), %eax
         popw    %si
         jmp     next
 
-done:   movw    %di, %ax
-        subw    buffer(%bp), %ax        # the length of the whole text
-        movzwl  %ax, %eax
-        movl    %eax, result(%bp)
-        cmpl    $0, size(%bp)
-        je      1f
-        cmpw    limit(%bp), %di
-        jbe     2f
+done:   cmpw    limit(%bp), %di
+        jbe     1f
         movw    limit(%bp), %di
-2:      movb    $0, (%di)
-1:      movw    %bp, %sp
+1:      movb    $0, (%di)
+        movw    %bp, %sp
         popal
         retl
 

@@ -57,8 +57,9 @@ time:
         .size   time, . - time
 
 # std::tm *localtime(const time_t *t): the count broken down into the one
-# tm that every call reuses. The count must lie from 1 March 1900 to
-# 28 February 2100, as for the day arithmetic below.
+# tm that every call reuses. The count must lie from 1970 to 28 February
+# 2100: below 2^32, for the division below, and as for the day arithmetic
+# further down; DOS's dates, 1980-2099, lie within it.
 # Every field is below 256 but the day of the month, and their high bytes
 # stay 0, as the BSS started: the small ones are stored as bytes.
 localtime:
@@ -69,12 +70,8 @@ localtime:
         movl    (%bx), %eax
         movl    4(%bx), %edx
         movl    $86400, %ecx
-        idivl   %ecx                    # EAX days, EDX seconds of the day...
-        testl   %edx, %edx
-        jns     1f
-        addl    %ecx, %edx              # ...rounded down before 1970
-        decl    %eax
-1:      movl    %eax, %edi              # EDI: days since 1970-01-01
+        divl    %ecx                    # EAX days, EDX seconds of the day
+        movl    %eax, %edi              # EDI: days since 1970-01-01
 
         movl    %edx, %eax
         xorl    %edx, %edx
@@ -82,23 +79,23 @@ localtime:
         divl    %ecx
         movb    %al, tm + 8             # tm_hour
         movw    %dx, %ax
-        movb    $60, %cl
+        movb    $60, %cl                # (ECX's high half is 0 from here)
         divb    %cl
         movb    %al, tm + 4             # tm_min
         movb    %ah, tm                 # tm_sec
 
-        leal    4 + 7 * 4000(%edi), %eax # 1970-01-01 was a Thursday
+        leal    4(%edi), %eax           # 1970-01-01 was a Thursday
         xorl    %edx, %edx
-        movl    $7, %ecx
+        movw    $7, %cx
         divl    %ecx
         movb    %dl, tm + 24            # tm_wday
 
         # From January of a year that is never early, step back a month
         # at a time to the month that holds the day.
         movl    %edi, %eax
-        cltd
-        movl    $365, %ecx
-        idivl   %ecx
+        xorl    %edx, %edx
+        movw    $365, %cx
+        divl    %ecx
         leaw    1971(%eax), %si         # SI: the year
         movb    $1, %bl                 # BL: the month
 2:      movw    %si, %ax
