@@ -17,7 +17,7 @@
 # A session runs the program once, or once for each row of the --rows file
 # (--batch-only: writes DIR/RUN.BAT for them, and runs nothing).
 # Each line there is one row: [DATE [TIME]] [--fakertc R [N]] [--again]
-# [--midnight] [-- ARGUMENTS]. The first row's date and time are the clock the machine
+# [--midnight] [--room BYTES] [-- ARGUMENTS]. The first row's date and time are the clock the machine
 # starts at; a later row's are set by SETCLOCK.COM before it runs (which the
 # record's settable_clock must allow), and a row without a date runs on the
 # clock as it stands. The other options stand for the whole session.
@@ -31,6 +31,7 @@
 #   SCREEN.TXT              the screen after the run: RUN.BAT clears it before
 #                           the run, so what stands on it went to standard
 #                           error (or is DOS's own message)
+#   ROOM.TXT                ROOM.COM's report, where the row has --room
 # and once a session:
 #   VER.TXT                 what DOS's VER says of itself
 # and the emulator's log (EMULATOR.log; on a kernel's PC also its BIOS's:
@@ -106,7 +107,7 @@ if [ -n "$why" ]; then
     exit 2
 fi
 
-# row_words LINE: the row's date, time, fakertc, again, midnight and args, from its
+# row_words LINE: the row's date, time, fakertc, again, midnight, room and args, from its
 # words as session_args takes them, each on a line of its own; nothing but
 # these may stand in a row. No file names are expanded.
 row_words() {
@@ -123,7 +124,7 @@ row_words() {
         done
         session_args "$@"
         [ -n "$date" ] || time=
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$args"
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$room" "$args"
     )
 }
 
@@ -136,7 +137,7 @@ row_words() {
 max_rows=64
 rows_read() {
     if [ -z "$rows" ]; then
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$args" > "$dir/row-1.txt"
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$room" "$args" > "$dir/row-1.txt"
         echo "1 ${date:--} ${time:--}" > "$dir/rows.txt"
         return
     fi
@@ -161,13 +162,13 @@ rows_read() {
     [ "$n" -gt 0 ] || { trap - EXIT; session_usage "no rows in $rows"; }
 }
 
-# The lines of RUN.BAT that run the program once, its output into the file
-# $1 and its exit status into $2.TXT. A redirection opens its file even
-# when the IF before it is false, so the status is told apart with GOTO;
-# the labels are $3 (the run: 1 or 2) after a letter, then the row's
-# number: distinct, and within DOS's 8 characters, for every row.
+# The lines of RUN.BAT that run the program once (the command $4), its
+# output into the file $1 and its exit status into $2.TXT. A redirection
+# opens its file even when the IF before it is false, so the status is told
+# apart with GOTO; the labels are $3 (the run: 1 or 2) after a letter, then
+# the row's number: distinct, and within DOS's 8 characters, for every row.
 run_lines() {
-    printf '%s\n' "$program.COM $4 > $1" \
+    printf '%s\n' "$4 > $1" \
         "IF ERRORLEVEL 2 GOTO B$3" "IF ERRORLEVEL 1 GOTO A$3" "ECHO 0> $2.TXT" "GOTO C$3" \
         ":A$3" "ECHO 1> $2.TXT" "GOTO C$3" ":B$3" "ECHO 2+> $2.TXT" ":C$3"
 }
@@ -182,7 +183,7 @@ batch() {
     emulator_first_lines
     faked=
     while read -r k d t; do
-        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r args; } < "$dir/row-$k.txt"
+        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r r; read -r args; } < "$dir/row-$k.txt"
         # the stand-in clock off while SETCLOCK.COM reads and sets the clock
         if [ -n "$faked" ]; then
             echo 'FAKERTC.COM OFF'
@@ -198,8 +199,10 @@ batch() {
         [ -z "$m" ] || echo 'MIDNIGHT.COM'
         echo 'CLS'
         echo "CHECKDAT.COM > BEFORE$k.TXT"
-        run_lines "${out}OUT$k.TXT" "RC$k" "1$k" "$args"
-        [ -z "$a" ] || run_lines "OUTAGN$k.TXT" "RCAGN$k" "2$k" "$args"
+        command="$program.COM $args"
+        [ -z "$r" ] || command="ROOM.COM $r ROOM$k.TXT $command"
+        run_lines "${out}OUT$k.TXT" "RC$k" "1$k" "$command"
+        [ -z "$a" ] || run_lines "OUTAGN$k.TXT" "RCAGN$k" "2$k" "$command"
         echo "CHECKDAT.COM > AFTER$k.TXT"
         echo "SCREEN.COM > SCREEN$k.TXT"
     done < "$dir/rows.txt"

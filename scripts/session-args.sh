@@ -34,6 +34,9 @@ emulator_record() {
     settable_clock=1     # 1: SETCLOCK.COM moves its real-time clock from inside DOS,
                          # so that rows with dates of their own share a session
     dos_sets_clock=0     # 1: a date that DOS takes reaches the real-time clock
+    stack_in_block=1     # 1: its DOS starts a .COM with SP at the top of the block it
+                         # gives it (0: at FFFEh whatever the block's size, so that the
+                         # stack may lie above the block)
     guest_clock=0        # 1: its clock follows the instructions the guest runs, not
                          # the host's time, so that DOS's time in a session is the
                          # same on a busy host (0: the host's clock moves it)
@@ -192,6 +195,11 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
   --midnight       before the run, MIDNIGHT.COM waits until the real-time
                    clock has passed midnight: with 1999-12-31 23:59:57, the
                    run comes after the clock's own turn into 2000.
+  --room BYTES     the program runs in a block of memory of BYTES bytes (a
+                   multiple of 16, its PSP included; ROOM.COM takes the rest),
+                   as on a PC whose memory is nearly all taken, or LEAST: the
+                   least block that DOS loads it in. ROOM.COM's report says
+                   where it ran and how much stack it took.
   --full-disk      its standard output goes to a floppy disk that is full, on
                    the emulators below that cut such a write short.
   --program NAME   NAME.COM of the build folder runs in place of DATEWARD.COM.
@@ -221,11 +229,11 @@ session_usage() {
     exit 2
 }
 
-# Sets date, time, cpu, fakertc, again, midnight, full_disk, program and
-# args from the arguments; the date and time may stand before, between or
-# after the options. Exits 0 after --help, 2 on a wrong use.
+# Sets date, time, cpu, fakertc, again, midnight, room, full_disk, program
+# and args from the arguments; the date and time may stand before, between
+# or after the options. Exits 0 after --help, 2 on a wrong use.
 session_args() {
-    date= time= cpu=auto fakertc= again= midnight= full_disk= program=DATEWARD args=
+    date= time= cpu=auto fakertc= again= midnight= room= full_disk= program=DATEWARD args=
     while [ $# -gt 0 ]; do
         case $1 in
             -h|--help) session_help; exit 0 ;;
@@ -244,6 +252,15 @@ session_args() {
                 esac ;;
             --again) again=1; shift ;;
             --midnight) midnight=1; shift ;;
+            --room)
+                [ $# -ge 2 ] || session_usage "--room needs a size in bytes, or LEAST"
+                room=$2; shift 2
+                case $room in
+                    LEAST) ;;
+                    *[!0-9]*|'') session_usage "Not a size: $room (give bytes, a multiple of 16, or LEAST)" ;;
+                    *) [ $((room % 16)) -eq 0 ] && [ "$room" -ge 16 ] && [ "$room" -le 655360 ] ||
+                           session_usage "Not a size of a block: $room (give a multiple of 16 up to 655360)" ;;
+                esac ;;
             --full-disk) full_disk=1; shift ;;
             --program) [ $# -ge 2 ] || session_usage "--program needs a name"
                        program=$2; shift 2 ;;
@@ -294,6 +311,7 @@ session_args() {
         *" $program "*) ;;
         *) session_usage "Not a program of the build: $program (give one of: $known_programs)" ;;
     esac
+    [ -z "$room" ] || [ -z "$again" ] || session_usage "--room runs the program once: no --again"
     [ -n "$time" ] || time=$default_time
 }
 

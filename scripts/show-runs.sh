@@ -83,6 +83,7 @@ show() {
         echo "-- the second run:"
         show_run "$d" OUTAGN
     fi
+    [ -z "$room" ] || echo "ROOM.COM: $(tr -d '\r' < "$d/ROOM1.TXT")"
     errors=$(tr -d '\r' < "$d/SCREEN1.TXT" | sed '/^$/d')
     [ -z "$errors" ] || printf 'on the screen (standard error):\n%s\n' "$errors"
     kept=

@@ -58,7 +58,7 @@ TEST_F(RunScript, HelpExplainsEveryOption)
     run_result r = run_script({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char *word : {"--cpu", "8086", "80186", "286", "386", "486", "pentium", "auto", "--fakertc",
-                             "FAIL", "eight hex digits", "--again", "--midnight", "--full-disk", "--program",
+                             "FAIL", "eight hex digits", "--again", "--midnight", "--room", "LEAST", "--full-disk", "--program",
                              "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
                              "edrdos", "DATEWARD_MSDOS", "scripts/setup.sh", "DATEWARD_NO_SETUP=1"})
         EXPECT_NE(r.out.find(word), std::string::npos) << "the help lacks " << word;
@@ -244,9 +244,14 @@ TEST(RunChecks, AWrongUseIsRefusedAndNamed)
         {{"--fakertc"}, "--fakertc needs a reading\n"},
         {{"--cpu", "8088"}, "Not a processor type: 8088 (give 8086, 80186, 286, 386, 486, pentium or auto)\n"},
         {{"--bogus"}, "Not an option: --bogus\n"},
+        {{"--room", "2900"}, "Not a size of a block: 2900 (give a multiple of 16 up to 655360)\n"},
+        {{"--room", "655376"}, "Not a size of a block: 655376 (give a multiple of 16 up to 655360)\n"},
+        {{"--room", "3K"}, "Not a size: 3K (give bytes, a multiple of 16, or LEAST)\n"},
+        {{"--room"}, "--room needs a size in bytes, or LEAST\n"},
+        {{"--room", "2912", "--again"}, "--room runs the program once: no --again\n"},
         {{"--program", "NOSUCH"},
          "Not a program of the build: NOSUCH (give one of: CHECKDAT CPUMODE DATEWARD DAYWALK FAKERTC HIGHHALF KEYS MARK MIDNIGHT POWEROFF "
-         "RESTART SCREEN SETCLOCK)\n"},
+         "RESTART ROOM SCREEN SETCLOCK)\n"},
         {{"1999-12-31", "08:00:00", "09:00:00"}, "One date and one time at most: 09:00:00 is one word too many\n"},
     };
     for (const auto &r : rows) {

@@ -8,6 +8,7 @@ version="DOSBox version 0.74"
 cpus="386 auto"
 takes_time=0        # it ignores 21h/2Dh
 settable_clock=0    # its clock is the host's
+stack_in_block=0    # measured: SP FFFEh in a block of 2,048 bytes as in one of 64 KB
 # it writes even to a full disk: no full_drive
 
 emulator_missing() {
