@@ -12,6 +12,9 @@ budget=$((0x$(nm "$elf" | sed -n 's/^\([0-9a-f]*\) A __budget$/\1/p')))
 
 size=$(wc -c < "$com")
 echo "DATEWARD.COM: $size bytes of $budget ($((budget - size)) to spare)"
+# the least block of memory it runs in, as the link computed it
+symbol() { echo $((0x$(nm "$elf" | sed -n "s/^\([0-9a-f]*\) [A-Za-z] $1\$/\1/p"))); }
+echo "the least block it runs in: $(symbol __room) bytes: the PSP, the image, the BSS to $(symbol __bss_end), $(symbol __stack_room) of stack"
 echo
 echo "sections (the BSS is not in the file):"
 size -A "$elf" | awk 'NR > 2 && $2 > 0 { printf "  %-8s %5d\n", $1, $2 }'

@@ -1,8 +1,11 @@
 /* A flat .COM image: code and data from offset 100h, the BSS after the
-   image (DOS does not load it; the start-up zeroes it). The link refuses
-   what the image could not do: __budget (bytes of file) and __stack_room
-   (bytes below the top of the 64 KB segment, where DOS puts the stack) are
-   given on the command line. */
+   image (DOS does not load it; the start-up zeroes it), then the stack,
+   which grows down from the top of the block that DOS gave. __budget
+   (bytes of file) and __stack_room (bytes of stack, counted down from the
+   top of the block) are given on the command line. __room is the least
+   block the program runs in, its PSP included: the start-up refuses a
+   smaller one, and says its size in four digits. The link refuses what
+   the image could not do. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
@@ -26,6 +29,13 @@ SECTIONS
     /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.got*) *(.igot*) *(.fini_array*) *(.dtors*) }
 }
 
+__room = ALIGN(__bss_end + __stack_room, 16);
+__room_digit_1000 = 0x30 + __room / 1000 % 10;
+__room_digit_100 = 0x30 + __room / 100 % 10;
+__room_digit_10 = 0x30 + __room / 10 % 10;
+__room_digit_1 = 0x30 + __room % 10;
+
 ASSERT(SIZEOF(.init_array) == 0, "the image needs constructors (a global or static object with one), which the DOS start-up never runs")
 ASSERT(__image_end - 0x100 <= __budget, "the image is larger than its budget")
-ASSERT(__bss_end <= 0x10000 - __stack_room, "the image and its BSS leave no room for the stack")
+ASSERT(__room <= 0x10000, "the image and its BSS leave no room for the stack")
+ASSERT(__room >= 1000 && __room <= 9999, "the start-up says the least block in four digits")

@@ -1,56 +1,80 @@
-# Start-up of DATEWARD.COM. DOS loads the image at offset 100h with CS, DS,
-# ES and SS alike, and SP at the top of the segment.
+# Start-up of DATEWARD.COM. What the runtime takes from DOS, and what of it
+# the program checks:
+# - the segment registers: DOS loads a .COM at offset 100h of its PSP's
+#   segment, and CS, DS, ES and SS all hold that segment. Taken as given:
+#   the compiled code reaches its data through DS and ES and its stack
+#   through SS, with 32-bit addresses whose high halves are 0 (ESP is made
+#   so here).
+# - SP and the block: DOS gives a .COM the largest free block, which may be
+#   far smaller than 64 KB, and puts SP at its top, less a word 0 that it
+#   pushes there (SP is FFFEh where the block holds 64 KB or more).
+#   Checked first, before anything is written to memory: SP must leave room
+#   for the image, its BSS and __stack_room bytes of stack, __room bytes in
+#   all (com.ld), or the program says how much it needs on standard error
+#   and ends with status 1.
+# - the handles: 1 and 2, standard output and standard error, open. Taken
+#   as given: a write to standard output that fails or falls short is
+#   reported on standard error (console.S).
+# - DOS 2.0 or later, for the handles and function 4Ch: not checked.
+# - the flags: interrupts on, but NT and IOPL as a program before left them
+#   (MS-DOS 4.00 starts every program after the first with 7246h). The
+#   processor check puts the flags back as they were; the direction flag is
+#   cleared.
 
         .code16
         .section .start, "ax"
         .globl  _start
         .type   _start, @function
 _start:
+        mov     $room_text, %dx
+        mov     $room_text_end - room_text, %cx
+        cmp     $__room - 2, %sp
+        jb      refuse
+
         # The compiled code is 386 code: test the processor in 8086 code.
-        # The 8086 and 80186 push SP as it is after the push, later ones
-        # as it was before. The 80286 in real mode holds FLAGS bits 12-14
-        # clear; the 80386 lets them be set (NT even in virtual 8086 mode).
-        push    %sp
-        pop     %ax
-        cmp     %sp, %ax
-        jne     old_cpu
+        # FLAGS bits 12-15: the 8086 and 80186 hold them all set, the 80286
+        # in real mode holds them clear; the 80386 lets 12-14 be set (NT
+        # even in virtual-8086 mode) and holds 15 clear.
+        mov     $cpu_text, %dx
+        mov     $cpu_text_end - cpu_text, %cx
         pushf
-        pop     %dx                     # the flags as they were
-        mov     %dx, %ax
+        pop     %bx                     # the flags as they were
+        mov     %bx, %ax
         or      $0x70, %ah
         push    %ax
         popf
         pushf
         pop     %ax
-        push    %dx
+        push    %bx
         popf
-        test    $0x70, %ah
-        jz      old_cpu
+        and     $0xf0, %ah
+        jle     refuse                  # F0h (negative) or 0
 
         movzwl  %sp, %esp               # the code addresses the stack with ESP
         cld
         mov     $__bss_start, %di
         mov     $__bss_size, %cx
-        xor     %al, %al
+        xor     %eax, %eax
         rep stosb
-        xor     %eax, %eax              # argc and argv (in EAX and EDX: the
-        xor     %edx, %edx              # code passes arguments in registers)
-        calll   main
+        cltd                            # argc and argv, 0 in EAX and EDX (the
+        calll   main                    # code passes arguments in registers)
         mov     $0x4c, %ah              # exit with main's status in AL
         int     $0x21
 
-old_cpu:
-        mov     $0x40, %ah              # write to standard error
-        mov     $2, %bx
-        mov     $old_cpu_text_end - old_cpu_text, %cx
-        mov     $old_cpu_text, %dx
+refuse: mov     $0x40, %ah              # the text at DX, CX bytes, on
+        mov     $2, %bx                 # standard error, and status 1
         int     $0x21
         mov     $0x4c01, %ax
         int     $0x21
 
-old_cpu_text:
+room_text:                              # the need's four digits from com.ld
+        .ascii  "Not enough memory: DATEWARD needs "
+        .byte   __room_digit_1000, __room_digit_100, __room_digit_10, __room_digit_1
+        .ascii  " bytes.\r\n"
+room_text_end:
+cpu_text:
         .ascii  "DATEWARD requires an 80386 or later processor.\r\n"
-old_cpu_text_end:
+cpu_text_end:
         .size   _start, . - _start
 
 # The one gate to DOS, int 21h, for the routines that the compiled code

@@ -148,6 +148,7 @@ struct row {
     std::string args;       // for the program
     bool again = false;     // it runs a second time
     bool midnight = false;  // it runs once the real-time clock has passed midnight
+    std::string room = "";  // the block it runs in, as ROOM.COM takes it; empty: all DOS gives
 };
 
 static row at(const std::string &date, const std::string &time = DEFAULT_TIME)
@@ -170,6 +171,7 @@ struct dos_run {
     std::string before, after; // "YYYY-MM-DD HH:MM:SS"
     std::string errors;        // the lines left on the screen, which RUN.BAT cleared
     std::string clock_before, clock_after; // the real-time clock's "HH:MM:SS"
+    std::string room;                      // ROOM.COM's report, without its CR LF
 };
 
 // The first line of a file DOS wrote, without its CR LF.
@@ -264,7 +266,7 @@ protected:
         for (const row &r : rows) {
             list << r.date << ' ' << r.time << (r.fakertc.empty() ? "" : " --fakertc " + r.fakertc)
                  << (r.again ? " --again" : "") << (r.midnight ? " --midnight" : "")
-                 << (r.args.empty() ? "" : " -- " + r.args) << '\n';
+                 << (r.room.empty() ? "" : " --room " + r.room) << (r.args.empty() ? "" : " -- " + r.args) << '\n';
         }
         list.close();
         std::vector<std::string> argv = {DOS_SESSION, e().key, BUILD_DIR, dir + "/session", "--rows", dir + "/rows"};
@@ -278,7 +280,8 @@ protected:
                             read_file(f + "OUTAGN" + n + ".TXT"), first_line(f + "RCAGN" + n + ".TXT"),
                             first_line(f + "BEFORE" + n + ".TXT"), first_line(f + "AFTER" + n + ".TXT"),
                             lines_not_blank(read_file(f + "SCREEN" + n + ".TXT")),
-                            second_line(f + "BEFORE" + n + ".TXT"), second_line(f + "AFTER" + n + ".TXT")});
+                            second_line(f + "BEFORE" + n + ".TXT"), second_line(f + "AFTER" + n + ".TXT"),
+                            first_line(f + "ROOM" + n + ".TXT")});
         }
         // the DOS that the session ran on is the one its record names
         std::string ver = read_file(dir + "/session/VER.TXT");
@@ -1075,6 +1078,146 @@ INSTANTIATE_TEST_SUITE_P(On, FullDisk, ::testing::ValuesIn([] {
                          [](const ::testing::TestParamInfo<FullDisk::ParamType> &info) {
                              return describe(std::get<0>(info.param)).id();
                          });
+
+// The least block of memory that DATEWARD.COM runs in, its PSP included,
+// and the bytes of stack it keeps for itself in it, as its link set them
+// (com.ld): symbols of its ELF. 0 where they cannot be read.
+static unsigned long elf_symbol(const std::string &name)
+{
+    std::istringstream in(run({NM, BUILD_DIR "/platform/dos/DATEWARD.elf"}).out);
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > 11 && line.substr(8) == " A " + name)
+            return std::stoul(line.substr(0, 8), nullptr, 16);
+    return 0;
+}
+
+static std::string memory_message(unsigned long need)
+{
+    return "Not enough memory: DATEWARD needs " + std::to_string(need) + " bytes.\n";
+}
+
+// DATEWARD.COM in a block of memory of a given size, as on a PC whose
+// memory is nearly all taken (ROOM.COM leaves DOS no larger block, fills
+// it with a pattern first, and then counts the bytes that the stack took
+// from its top). In the least block that the DOS loads it in and one
+// paragraph below its need, DOS refuses to load it or it refuses to run
+// (nothing on standard output, its need on standard error, status 1, the
+// date as it was); from its need up it does its whole work, on every path,
+// and the stack it took leaves the margin its need was given. Where the DOS
+// puts SP at FFFEh whatever the block (DOSBox: stack_in_block=0), a block
+// that DOS loads it in is what it works in. Either way the batch goes on.
+struct memory_row {
+    const char *label;
+    const char *reading; // FAKERTC.COM's
+    long room;           // the block: bytes, or from the need (below 1), or the least (LEAST)
+};
+
+static const long least = -1000000;
+
+static const memory_row memory[] = {
+    {"the least block the DOS loads it in", "19000315", least},
+    {"a paragraph below the need", "19000315", -16},
+    {"the need", "19000315", 0},
+    {"64 KB", "19000315", 65536},
+    {"64 KB, the time line", "19991231", 65536},
+    {"64 KB, a clock that cannot be read", "FAIL", 65536},
+    {"64 KB, a date that cannot be set", "19000230", 65536},
+};
+
+class Memory : public OnEmulator<std::tuple<std::string>> {};
+
+TEST_P(Memory, RunsInItsNeedOrRefusesInOneLine)
+{
+    unsigned long need = elf_symbol("__room"), stack = elf_symbol("__stack_room");
+    ASSERT_TRUE(need >= 1000 && stack == DATEWARD_COM_STACK) << "the ELF's __room " << need << ", __stack_room " << stack;
+    std::vector<row> rows;
+    for (const memory_row &m : memory) {
+        row r = faked(m.reading, rows.empty() ? "1999-12-31" : "");
+        r.room = m.room == least ? "LEAST" : std::to_string(m.room > 0 ? m.room : long(need) + m.room);
+        r.label = std::string(m.label) + ", " + r.room + " bytes, FAKERTC " + m.reading;
+        rows.push_back(r);
+    }
+    std::vector<dos_run> runs = run_rows(rows);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const dos_run &d = runs[i];
+        SCOPED_TRACE(shown(rows[i], d) + "ROOM.COM: " + d.room);
+        std::string before = i == 0 ? "1999-12-31" : runs[i - 1].after.substr(0, 10);
+        EXPECT_EQ(d.before.substr(0, 10), before);
+        EXPECT_FALSE(d.after.empty()) << "the batch did not go on";
+        std::smatch m;
+        unsigned long block = 0, took = 0;
+        if (std::regex_match(d.room, m, std::regex("loaded in (\\d+) bytes, the stack took (\\d+)"))) {
+            block = std::stoul(m[1]), took = std::stoul(m[2]);
+        } else {
+            // DOS refused it, and only below its need
+            EXPECT_TRUE(std::regex_match(d.room, m, std::regex("not loaded in (\\d+) bytes: error 8")));
+            EXPECT_LT(std::stoul(m[1]), need);
+            EXPECT_EQ(d.rc, "2+");
+            EXPECT_EQ(d.out, "");
+            EXPECT_EQ(d.after.substr(0, 10), before);
+            continue;
+        }
+        if (rows[i].room != "LEAST") {
+            EXPECT_EQ(std::to_string(block), rows[i].room) << "ROOM.COM made another block";
+        }
+        if (block < need && e().flag("stack_in_block")) {
+            EXPECT_EQ(d.out, "");
+            EXPECT_EQ(d.rc, "1");
+            EXPECT_EQ(d.errors, memory_message(need));
+            EXPECT_EQ(d.after.substr(0, 10), before);
+            continue;
+        }
+        std::string reading = rows[i].fakertc;
+        if (reading == "19000315") {
+            EXPECT_EQ(d.out, banner_lines + repair_lines("03/15/1900", "15/03/2000", "\r\n"));
+            EXPECT_EQ(d.rc, "0");
+            EXPECT_EQ(d.errors, "");
+            EXPECT_EQ(d.after.substr(0, 10), "2000-03-15");
+        } else if (reading == "19991231") {
+            expect_time_line(d.out, "12/31/1999", seconds(d.before) - 1, seconds(d.after) + 1);
+            EXPECT_EQ(d.rc, "0");
+            EXPECT_EQ(d.errors, "");
+            EXPECT_EQ(d.after.substr(0, 10), before);
+        } else {
+            bool unread = reading == "FAIL";
+            EXPECT_EQ(d.out, banner_lines + (unread ? "" : repair_lines("02/30/1900", "30/02/2000", "\r\n")));
+            EXPECT_EQ(d.rc, "1");
+            EXPECT_EQ(d.errors, unread ? "Cannot read the real-time clock.\n" : "Cannot set the system date.\n");
+            EXPECT_EQ(d.after.substr(0, 10), before);
+        }
+        // the stack it took in a block whose top SP stood at, with the margin left
+        if (e().flag("stack_in_block") || block >= 65536) {
+            EXPECT_GT(took, 0u);
+            EXPECT_LE(took, stack - DATEWARD_COM_STACK_MARGIN) << "the stack took more than its need leaves a margin for";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(On, Memory, ::testing::ValuesIn([] {
+                             std::vector<std::tuple<std::string>> keys;
+                             for (const std::string &key : emulators())
+                                 keys.emplace_back(key);
+                             return keys;
+                         }()),
+                         [](const ::testing::TestParamInfo<Memory::ParamType> &info) {
+                             return describe(std::get<0>(info.param)).id();
+                         });
+
+// The notes for DOS users and the README say how much memory DATEWARD.COM
+// needs, and what it says when it lacks it, as the link made it.
+TEST(Memory, TheNotesSayTheNeed)
+{
+    unsigned long need = elf_symbol("__room");
+    ASSERT_GE(need, 1000u);
+    std::string message = memory_message(need), figure = std::to_string(need);
+    message.pop_back();
+    figure.insert(figure.size() - 3, ",");
+    for (const char *f : {"README.md", "package/DATEWARD.TXT.in"}) {
+        std::string text = read_file(std::string(SOURCE_DIR "/") + f);
+        EXPECT_NE(text.find(message), std::string::npos) << f << " lacks " << message;
+        EXPECT_NE(text.find(figure + " bytes of memory"), std::string::npos) << f << " does not say " << figure;
+    }
+}
 
 // A session whose files cannot be made says that its set-up failed, and
 // is not tried: no emulator runs, and no try is counted.
