@@ -78,13 +78,15 @@ tick:   sti                             # a BIOS may return with interrupts off
 
 # unsigned _dos_setdate(const _dosdate_t *date): day, month, 16-bit year.
 # DOS 21h function 2Bh: CX year, DH month, DL day; AL is FFh when DOS
-# refuses the date. Returns 0 when the date was set.
+# refuses the date. Returns 0 when the date was set (and FFFFFFFFh when
+# not: AL widened).
 _dos_setdate:
         movw    2(%eax), %cx
         movw    (%eax), %dx
         movb    $0x2b, %ah
         call    dos
-        movzbl  %al, %eax
+        cbtw
+        cwtl
         retl
         .size   _dos_setdate, . - _dos_setdate
 

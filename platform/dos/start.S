@@ -26,8 +26,8 @@
         .globl  _start
         .type   _start, @function
 _start:
-        mov     $room_text, %dx
-        mov     $room_text_end - room_text, %cx
+        mov     $room_text, %dx         # the two texts are of one length
+        mov     $text_length, %cx
         cmp     $__room - 2, %sp
         jb      refuse
 
@@ -35,12 +35,10 @@ _start:
         # FLAGS bits 12-15: the 8086 and 80186 hold them all set, the 80286
         # in real mode holds them clear; the 80386 lets 12-14 be set (NT
         # even in virtual-8086 mode) and holds 15 clear.
-        mov     $cpu_text, %dx
-        mov     $cpu_text_end - cpu_text, %cx
+        add     %cx, %dx                # cpu_text
         pushf
         pop     %bx                     # the flags as they were
-        mov     %bx, %ax
-        or      $0x70, %ah
+        mov     $0x7000, %ax            # bits 12-14 set, and 15, TF and IF clear
         push    %ax
         popf
         pushf
@@ -69,12 +67,17 @@ refuse: mov     $0x40, %ah              # the text at DX, CX bytes, on
 
 room_text:                              # the need's four digits from com.ld
         .ascii  "Not enough memory: DATEWARD needs "
-        .byte   __room_digit_1000, __room_digit_100, __room_digit_10, __room_digit_1
+        .byte   __room_digit_1000
+        .ascii  ","
+        .byte   __room_digit_100, __room_digit_10, __room_digit_1
         .ascii  " bytes.\r\n"
-room_text_end:
 cpu_text:
         .ascii  "DATEWARD requires an 80386 or later processor.\r\n"
 cpu_text_end:
+        text_length = cpu_text - room_text
+        .if     cpu_text_end - cpu_text - text_length
+        .error  "the two texts must be of one length"
+        .endif
         .size   _start, . - _start
 
 # The one gate to DOS, int 21h, for the routines that the compiled code

@@ -37,9 +37,7 @@ time:
         cmpw    %bx, %dx
         jne     1b
 
-        movw    %di, %ax
-        movb    %bh, %dl
-        movb    %bl, %cl
+        movw    %di, %ax                # DX: the month and the day, as read
         call    days
         movl    $86400, %ecx
         imull   %ecx
@@ -57,21 +55,25 @@ time:
         .size   time, . - time
 
 # std::tm *localtime(const time_t *t): the count broken down into the one
-# tm that every call reuses. The count must lie from 1970 to 28 February
-# 2100: below 2^32, for the division below, and as for the day arithmetic
-# further down; DOS's dates, 1980-2099, lie within it.
+# tm that every call reuses. The count must lie from 1 March 1900 to
+# 28 February 2100, as for the day arithmetic below: DOSBox's DOS keeps a
+# date before 1980 where its host's clock reads one.
 # Every field is below 256 but the day of the month, and their high bytes
-# stay 0, as the BSS started: the small ones are stored as bytes.
+# stay 0, as the BSS started: the small ones are stored as bytes. The tm
+# is returned in the EAX that popal brings back.
 localtime:
-        pushl   %ebx
-        pushl   %esi
-        pushl   %edi
+        pushal
+        movw    %sp, %bp                # 28(%bp): EAX
         movw    %ax, %bx
         movl    (%bx), %eax
         movl    4(%bx), %edx
         movl    $86400, %ecx
-        divl    %ecx                    # EAX days, EDX seconds of the day
-        movl    %eax, %edi              # EDI: days since 1970-01-01
+        idivl   %ecx                    # EAX days, EDX seconds of the day...
+        testl   %edx, %edx
+        jns     1f
+        addl    %ecx, %edx              # ...rounded down before 1970
+        decl    %eax
+1:      movl    %eax, %edi              # EDI: days since 1970-01-01
 
         movl    %edx, %eax
         xorl    %edx, %edx
@@ -84,7 +86,7 @@ localtime:
         movb    %al, tm + 4             # tm_min
         movb    %ah, tm                 # tm_sec
 
-        leal    4(%edi), %eax           # 1970-01-01 was a Thursday
+        leal    4 + 7 * 4000(%edi), %eax # 1970-01-01 was a Thursday
         xorl    %edx, %edx
         movw    $7, %cx
         divl    %ecx
@@ -93,13 +95,13 @@ localtime:
         # From January of a year that is never early, step back a month
         # at a time to the month that holds the day.
         movl    %edi, %eax
-        xorl    %edx, %edx
+        cltd
         movw    $365, %cx
-        divl    %ecx
+        idivl   %ecx
         leaw    1971(%eax), %si         # SI: the year
         movb    $1, %bl                 # BL: the month
 2:      movw    %si, %ax
-        movb    %bl, %dl
+        movb    %bl, %dh
         call    first_of_month
         cmpl    %edi, %eax
         jle     3f
@@ -115,30 +117,28 @@ localtime:
         movb    %bl, tm + 16            # tm_mon
         subw    $1900, %si
         movw    %si, tm + 20            # tm_year
-        movl    $tm, %eax
-        popl    %edi
-        popl    %esi
-        popl    %ebx
+        movl    $tm, 28(%bp)
+        popal
         retl
 
-# EAX: the days from 1970-01-01 to the date AX year, DL month (1-12), CL
-# day. The years are counted from 1 March 1900, so that each ends with its
+# EAX: the days from 1970-01-01 to the date AX year, DH month (1-12), DL
+# day, as DOS gives them. The years are counted from 1 March 1900, so that each ends with its
 # leap day, and every fourth year is a leap year: right from 1 March 1900
 # to 28 February 2100. The months from March take (153 m + 2) / 5 days
 # before them. Changes ECX and EDX.
 first_of_month:
-        movb    $1, %cl
+        movb    $1, %dl
 days:
         pushl   %ebx
-        movzbl  %cl, %ebx               # EBX: the day, then the sum
+        movzbl  %dl, %ebx               # EBX: the day, then the sum
         subw    $1900, %ax
-        subb    $3, %dl                 # DL: months since March
+        subb    $3, %dh                 # DH: months since March
         jae     1f
-        addb    $12, %dl                # January and February end the year before
+        addb    $12, %dh                # January and February end the year before
         decw    %ax
 1:      movzwl  %ax, %ecx               # ECX: years since 1 March 1900
         movb    $153, %al
-        mulb    %dl
+        mulb    %dh
         addw    $2, %ax
         xorw    %dx, %dx
         divw    five

@@ -1091,9 +1091,18 @@ static unsigned long elf_symbol(const std::string &name)
     return 0;
 }
 
+// The need as the program and its notes write it, "2,912".
+static std::string in_thousands(unsigned long n)
+{
+    std::string figure = std::to_string(n);
+    if (figure.size() > 3)
+        figure.insert(figure.size() - 3, ",");
+    return figure;
+}
+
 static std::string memory_message(unsigned long need)
 {
-    return "Not enough memory: DATEWARD needs " + std::to_string(need) + " bytes.\n";
+    return "Not enough memory: DATEWARD needs " + in_thousands(need) + " bytes.\n";
 }
 
 // DATEWARD.COM in a block of memory of a given size, as on a PC whose
@@ -1209,9 +1218,8 @@ TEST(Memory, TheNotesSayTheNeed)
 {
     unsigned long need = elf_symbol("__room");
     ASSERT_GE(need, 1000u);
-    std::string message = memory_message(need), figure = std::to_string(need);
+    std::string message = memory_message(need), figure = in_thousands(need);
     message.pop_back();
-    figure.insert(figure.size() - 3, ",");
     for (const char *f : {"README.md", "package/DATEWARD.TXT.in"}) {
         std::string text = read_file(std::string(SOURCE_DIR "/") + f);
         EXPECT_NE(text.find(message), std::string::npos) << f << " lacks " << message;
