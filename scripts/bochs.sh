@@ -44,6 +44,7 @@ machine_log=bochs.log
 boot_seconds=6
 reset_keeps_clock=1
 keyboard=0
+walk_seconds=1                 # twelve years of the day walk: 0.5 to 1.1 s (measured)
 
 # Its BIOS for a PC without PCI, like QEMU's ISA PC: the one with PCI and
 # its 32-bit start-up (BIOS-bochs-latest) ends Bochs at a reset.

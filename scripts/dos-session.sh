@@ -190,7 +190,7 @@ batch() {
             faked=
         fi
         if [ -n "$d" ] && [ "$k" != 1 ]; then
-            echo "SETCLOCK.COM $(echo "$d" | tr -d -) $(echo "$t" | tr -d :)"
+            setclock_line "$d" "$t"
         fi
         if [ -n "$f" ]; then
             echo "FAKERTC.COM $f"
@@ -229,10 +229,11 @@ dir=$(cd "$dir" && pwd)
 rm -rf "$dir/disk" "$dir/result" "$dir"/*.TXT
 mkdir "$dir/disk"
 rows_read
-for test_program in $(test_programs); do
-    cp "$build/$test_program.COM" "$dir/disk/"
+set --
+for test_program in $(test_programs) "$program"; do
+    set -- "$@" "$build/$test_program.COM"
 done
-cp "$build/$program.COM" "$dir/disk/"
+cp "$@" "$dir/disk/"
 [ -z "$full_disk" ] || full_floppy "$dir/disk/FULL.IMG"
 batch | sed 's/$/\r/' > "$dir/disk/RUN.BAT"
 if [ -n "$batch_only" ]; then
@@ -249,9 +250,7 @@ trap - EXIT
 # session leaves them.
 . "$here/session-tries.sh"
 session_run "" emulator_prepare emulator_boot END.TXT
-for f in "$dir"/result/*.TXT; do
-    mv "$f" "$dir/"
-done
+mv "$dir"/result/*.TXT "$dir/"
 rm -f "$dir/END.TXT"
 if [ -n "$full_disk" ]; then
     mcopy -n -i "$dir/result/FULL.IMG" '::OUT*.TXT' "$dir/"

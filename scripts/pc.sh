@@ -75,7 +75,7 @@ emulator_first_lines() {
     echo "MARK.COM $first_mark"
     machine_lines
     if early; then
-        echo "SETCLOCK.COM $(echo "$date" | tr -d -) $(echo "$time" | tr -d :)"
+        setclock_line "$date" "$time"
     fi
 }
 

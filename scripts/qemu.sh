@@ -11,6 +11,9 @@ machine_log=seabios.log
 # on: a boot may end a second late on the guest's clock (measured: 2 of 135
 # sessions, at three and six times as many sessions at once as cores).
 boot_seconds=1
+# Twelve years of the day walk at DOS's own time of day: 2.8 to 4.4 s of the
+# processor (SeaBIOS waits for the clock's update at each date set).
+walk_seconds=4
 
 # POWEROFF.COM writes this to the exit port, and QEMU then ends with
 # (value << 1) | 1: a status that QEMU's own errors (1) never give.

@@ -5,6 +5,16 @@
 
 . "$here/limits.sh"
 
+# setclock_line DATE TIME: SETCLOCK.COM's line for that clock, the digits
+# alone (19000315 080000 for 1900-03-15 08:00:00), without a fork: a
+# session writes one a row.
+setclock_line() {
+    s_date=$1 s_time=$2
+    s_month=${s_date#*-}
+    s_minutes=${s_time#*:}
+    echo "SETCLOCK.COM ${s_date%%-*}${s_month%-*}${s_date##*-} ${s_time%%:*}${s_minutes%:*}${s_time##*:}"
+}
+
 # value_of NAME: the value of the variable named NAME (empty where unset).
 value_of() {
     eval "printf '%s' \"\${$1:-}\""
@@ -72,6 +82,9 @@ emulator_record() {
                          # that config_first loads)
     tables_only=0        # 1: it runs the tables of DATEWARD.COM's rows alone (a
                          # driver's record): no day walk, boots or processors
+    walk_seconds=        # the processor seconds that twelve years of the day walk take
+                         # on its machine (measured): the kernels' share of the years
+                         # goes to those on the cheapest machine that can run here
     cpu_mode=            # the mode DOS runs in, as CPUMODE.COM says it at the start of
                          # every session: real, or virtual-8086 (under a protected-mode
                          # monitor); a session that finds another fails
@@ -304,7 +317,7 @@ session_args() {
             session_usage "Not a date: $date (${date%-*} has no day $day)"
     fi
     # The programs the build makes for DOS: DATEWARD and the test programs.
-    program=$(echo "$program" | tr a-z A-Z)
+    case $program in *[a-z]*) program=$(echo "$program" | tr a-z A-Z) ;; esac
     [ -n "${known_programs:-}" ] ||
         known_programs=$({ echo DATEWARD; test_programs; } | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
     case " $known_programs " in

@@ -19,7 +19,7 @@ emulator_missing() {
 }
 
 emulator_first_lines() {
-    [ -z "$date" ] || echo "SETCLOCK.COM $(echo "$date" | tr -d -) $(echo "$time" | tr -d :)"
+    [ -z "$date" ] || setclock_line "$date" "$time"
     [ -z "$full_disk" ] || echo 'IMGMOUNT A FULL.IMG -t floppy'
 }
 

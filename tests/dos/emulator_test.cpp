@@ -394,9 +394,10 @@ struct walk {
 };
 
 // The kernels' blocks are dealt when they run, to the kernels that can run
-// here then (a block's number, in turn, of those in the order of their
-// names), so that every year is walked on a real kernel whenever one can
-// run; where none can, the blocks skip and say why.
+// here then on the cheapest machine (their records' walk_seconds), a
+// block's number, in turn, of those in the order of their names: every
+// year is walked on a real kernel whenever one can run, where it costs
+// least. Where none can, the blocks skip and say why.
 static const std::string any_kernel = "kernels";
 
 static std::vector<walk> walks()
@@ -421,9 +422,17 @@ static std::vector<walk> walks()
 static std::string kernel_for(unsigned first)
 {
     std::vector<std::string> runnable;
-    for (const std::string &key : emulators())
-        if (describe(key).kernel() && !describe(key).flag("tables_only") && describe(key).missing().empty())
+    double least = 0;
+    for (const std::string &key : emulators()) {
+        const emulator &e = describe(key);
+        if (!e.kernel() || e.flag("tables_only") || !e.missing().empty())
+            continue;
+        double cost = std::stod(e.field("walk_seconds"));
+        if (runnable.empty() || cost < least)
+            runnable.clear(), least = cost;
+        if (cost == least)
             runnable.push_back(key);
+    }
     return runnable.empty() ? "" : runnable[(first - 1980) / 12 % runnable.size()];
 }
 
