@@ -23,6 +23,10 @@ std::string repair_lines(const std::string &bios, const std::string &repair,
 bool time_line_between(const std::string &text, std::time_t first, std::time_t last,
                        const std::string &eol)
 {
+    // no run takes longer: readings further apart went wrong (a date
+    // repaired to the wrong century), and are not tried second by second
+    if (last - first > max_run_seconds)
+        return false;
     for (std::time_t t = first; t <= last; ++t) {
         std::tm tm{};
         gmtime_r(&t, &tm);

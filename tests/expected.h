@@ -16,9 +16,14 @@ std::string clock_line(const std::string &bios, const std::string &eol);
 std::string repair_lines(const std::string &bios, const std::string &repair,
                          const std::string &eol);
 
+// The longest that a run of the program takes between the readings around
+// it, with their slack: a minute, on the busiest host.
+const std::time_t max_run_seconds = 60;
+
 // Is text the time line and the empty line after it, for one of the seconds
 // from first to last? Each second is written by the C library in the C
-// locale, from t as a count of UTC seconds.
+// locale, from t as a count of UTC seconds. False at once where last is
+// more than max_run_seconds after first.
 bool time_line_between(const std::string &text, std::time_t first, std::time_t last,
                        const std::string &eol);
 

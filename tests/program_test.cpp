@@ -105,6 +105,40 @@ TEST(Program, ShowsTheSystemTimeForAnyOtherYear)
     }
 }
 
+// The time line of every month and every weekday, each name written out,
+// at a time the stand-in's time() gives, in UTC.
+TEST(Program, NamesEveryMonthAndWeekdayInTheTimeLine)
+{
+    const struct { const char *at, *line; } rows[] = {
+        {"2000-01-01 00:00:05", "Sat Jan 01 00:00:05 2000"}, {"2000-02-29 12:00:00", "Tue Feb 29 12:00:00 2000"},
+        {"2099-03-15 08:00:00", "Sun Mar 15 08:00:00 2099"}, {"1980-04-03 23:59:59", "Thu Apr 03 23:59:59 1980"},
+        {"2026-05-01 08:00:00", "Fri May 01 08:00:00 2026"}, {"2040-06-15 12:34:56", "Fri Jun 15 12:34:56 2040"},
+        {"2038-07-04 03:14:07", "Sun Jul 04 03:14:07 2038"}, {"2024-08-31 22:30:00", "Sat Aug 31 22:30:00 2024"},
+        {"2000-09-11 09:09:09", "Mon Sep 11 09:09:09 2000"}, {"2026-10-09 09:09:09", "Fri Oct 09 09:09:09 2026"},
+        {"2001-11-28 01:02:03", "Wed Nov 28 01:02:03 2001"}, {"1999-12-31 23:59:58", "Fri Dec 31 23:59:58 1999"},
+    };
+    for (const auto &r : rows) {
+        std::tm t{};
+        ASSERT_NE(strptime(r.at, "%Y-%m-%d %H:%M:%S", &t), nullptr) << r.at;
+        fake_run f = run_fake("20 26 12 22", {"DATEWARD_FAKE_TIME=" + std::to_string(timegm(&t))});
+        EXPECT_EQ(f.result.out, banner_lines + clock_line("12/22/2026", "\n") + "System time is: " + r.line + "\n\n");
+        EXPECT_EQ(f.result.status, 0) << r.at;
+    }
+}
+
+// A time line checked between readings a century apart (a repair to the
+// wrong century) fails at once, not after trying each second between them.
+TEST(TimeLineCheck, ReadingsFurtherApartThanARunFailAtOnce)
+{
+    const std::string line = "System time is: Wed Mar 15 08:00:00 2000\n\n";
+    std::tm t{};
+    strptime("2000-03-15 08:00:00", "%Y-%m-%d %H:%M:%S", &t);
+    std::time_t at = timegm(&t);
+    EXPECT_TRUE(time_line_between(line, at - max_run_seconds, at, "\n"));
+    EXPECT_FALSE(time_line_between(line, at - max_run_seconds - 1, at, "\n"));
+    EXPECT_FALSE(time_line_between(line, at, at + 99LL * 365 * 86400, "\n"));
+}
+
 TEST(Program, IgnoresItsArguments)
 {
     fake_run plain = run_fake("19 00 03 15");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -27,6 +28,18 @@ static run_result check(const std::vector<std::string> &args, const std::vector<
                                      SOURCE_DIR};
     argv.insert(argv.end(), args.begin(), args.end());
     return run(argv, env);
+}
+
+// word as a regular expression that matches it alone.
+static std::string escaped(const std::string &word)
+{
+    std::string out;
+    for (char c : word) {
+        if (std::string(".^$|()[]{}*+?\\").find(c) != std::string::npos)
+            out += '\\';
+        out += c;
+    }
+    return out;
 }
 
 // A folder of stand-ins for what the set-up and the build run: each says
@@ -57,11 +70,13 @@ TEST_F(RunScript, HelpExplainsEveryOption)
 {
     run_result r = run_script({"--help"});
     EXPECT_EQ(r.status, 0);
+    // each a word of its own: 286 is not found inside 80286
     for (const char *word : {"--cpu", "8086", "80186", "286", "386", "486", "pentium", "auto", "--fakertc",
-                             "FAIL", "eight hex digits", "--again", "--midnight", "--room", "LEAST", "--full-disk", "--program",
-                             "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
+                             "FAIL", "eight hex digits", "--again", "--midnight", "--room", "LEAST", "--full-disk",
+                             "--program", "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
                              "edrdos", "DATEWARD_MSDOS", "scripts/setup.sh", "DATEWARD_NO_SETUP=1"})
-        EXPECT_NE(r.out.find(word), std::string::npos) << "the help lacks " << word;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|[\\s(,])" + escaped(word) + "($|[\\s),.:;])")))
+            << "the help lacks " << word;
     EXPECT_EQ(run_script({"-h"}).out, r.out);
     EXPECT_EQ(read_file(reached), "") << "the help reached the set-up or the build";
 }
@@ -263,13 +278,22 @@ TEST(RunChecks, AWrongUseIsRefusedAndNamed)
 }
 
 // The processor names as the README writes them and in short, each the
-// same processor; a program's name in any case.
+// same processor as the other name, and a program's name in any case: the
+// session that run.sh then asks for.
 TEST(RunChecks, TakesEachNameOfAProcessor)
 {
-    for (const char *cpu : {"8086", "80186", "186", "80286", "286", "80386", "386", "80486", "486", "pentium"}) {
-        run_result got = check({"--cpu", cpu, "--program", "daywalk"},
-                               {"DATEWARD_FREEDOS=" SOURCE_DIR "/tests", "DATEWARD_MSDOS", "DATEWARD_EDRDOS"});
-        EXPECT_EQ(got.err.find("Not a"), std::string::npos) << cpu << ": " << got.err;
+    const struct { const char *given, *cpu; } rows[] = {
+        {"8086", "8086"}, {"80186", "80186"}, {"186", "80186"},  {"80286", "286"},        {"286", "286"},
+        {"80386", "386"}, {"386", "386"},     {"80486", "486"}, {"486", "486"}, {"pentium", "pentium"},
+    };
+    for (const auto &r : rows) {
+        std::vector<std::string> argv = {"sh", "-c",
+                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session-args.sh && "
+                                         "session_args \"$@\" && echo \"$cpu $program\"",
+                                         SOURCE_DIR, "--cpu", r.given, "--program", "daywalk"};
+        run_result got = run(argv);
+        EXPECT_EQ(got.status, 0) << r.given << ": " << got.err;
+        EXPECT_EQ(got.out, std::string(r.cpu) + " DAYWALK\n") << r.given;
     }
 }
 

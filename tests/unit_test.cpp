@@ -41,7 +41,7 @@ TEST(DateCheck, KeepsOnlyDatesDosKeeps)
         EXPECT_EQ(date_ok(r.y, r.m, r.d), r.ok) << r.y << '-' << r.m << '-' << r.d;
 }
 
-static std::tm make_tm(int y, int mon, int d, int h, int min, int s, int wday)
+static std::tm make_tm(int y, int mon, int d, int h, int min, int s)
 {
     std::tm t{};
     t.tm_year = y - 1900;
@@ -50,22 +50,35 @@ static std::tm make_tm(int y, int mon, int d, int h, int min, int s, int wday)
     t.tm_hour = h;
     t.tm_min = min;
     t.tm_sec = s;
-    t.tm_wday = wday;
     return t;
 }
 
+// Each row's weekday is the one its date falls on (timegm works it out),
+// and the rows hold every month and every weekday, each name written out.
 TEST(TimeText, FixedFormWithTheDayZeroFilled)
 {
     const struct { std::tm t; const char *text; } rows[] = {
-        {make_tm(2000, 1, 1, 0, 0, 5, 6), "Sat Jan 01 00:00:05 2000\n"},
-        {make_tm(1999, 12, 31, 23, 59, 58, 5), "Fri Dec 31 23:59:58 1999\n"},
-        {make_tm(1901, 1, 1, 8, 0, 0, 2), "Tue Jan 01 08:00:00 1901\n"},
-        {make_tm(2040, 6, 15, 12, 34, 56, 5), "Fri Jun 15 12:34:56 2040\n"},
-        {make_tm(2026, 10, 9, 9, 9, 9, 0), "Sun Oct 09 09:09:09 2026\n"},
-        {make_tm(12345, 7, 20, 1, 2, 3, 1), "Mon Jul 20 01:02:03 12345\n"},
+        {make_tm(2000, 1, 1, 0, 0, 5), "Sat Jan 01 00:00:05 2000\n"},
+        {make_tm(2000, 2, 29, 12, 0, 0), "Tue Feb 29 12:00:00 2000\n"},
+        {make_tm(2099, 3, 15, 8, 0, 0), "Sun Mar 15 08:00:00 2099\n"},
+        {make_tm(1980, 4, 3, 23, 59, 59), "Thu Apr 03 23:59:59 1980\n"},
+        {make_tm(1926, 5, 1, 8, 0, 0), "Sat May 01 08:00:00 1926\n"},
+        {make_tm(2040, 6, 15, 12, 34, 56), "Fri Jun 15 12:34:56 2040\n"},
+        {make_tm(2038, 7, 4, 3, 14, 7), "Sun Jul 04 03:14:07 2038\n"},
+        {make_tm(2024, 8, 31, 22, 30, 0), "Sat Aug 31 22:30:00 2024\n"},
+        {make_tm(2000, 9, 11, 9, 9, 9), "Mon Sep 11 09:09:09 2000\n"},
+        {make_tm(2026, 10, 9, 9, 9, 9), "Fri Oct 09 09:09:09 2026\n"},
+        {make_tm(2001, 11, 28, 1, 2, 3), "Wed Nov 28 01:02:03 2001\n"},
+        {make_tm(1999, 12, 31, 23, 59, 58), "Fri Dec 31 23:59:58 1999\n"},
+        {make_tm(1901, 1, 1, 8, 0, 0), "Tue Jan 01 08:00:00 1901\n"},
+        {make_tm(12345, 7, 20, 1, 2, 3), "Fri Jul 20 01:02:03 12345\n"},
     };
-    for (const auto &r : rows)
-        EXPECT_STREQ(time_text(&r.t), r.text);
+    for (auto r : rows) {
+        std::time_t at = timegm(&r.t);
+        std::tm t{};
+        ASSERT_NE(gmtime_r(&at, &t), nullptr) << r.text;
+        EXPECT_STREQ(time_text(&t), r.text);
+    }
 }
 
 TEST(RtcToBcd, PacksEachFieldAsTwoDigits)
@@ -137,7 +150,7 @@ protected:
 
 static timespec utc(int y, int mon, int d, int h, int min, int s, long ns)
 {
-    std::tm t = make_tm(y, mon, d, h, min, s, 0);
+    std::tm t = make_tm(y, mon, d, h, min, s);
     return timespec{timegm(&t), ns};
 }
 
