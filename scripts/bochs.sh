@@ -44,7 +44,9 @@ machine_log=bochs.log
 boot_seconds=6
 reset_keeps_clock=1
 keyboard=0
+rollover_bios=01/01/2000       # its BIOS counts the century on in CMOS 32h
 walk_seconds=1                 # twelve years of the day walk: 0.5 to 1.1 s (measured)
+timer_holds=1                  # channel 0 stood still once its control word was written
 
 # Its BIOS for a PC without PCI, like QEMU's ISA PC: the one with PCI and
 # its 32-bit start-up (BIOS-bochs-latest) ends Bochs at a reset.

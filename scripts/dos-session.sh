@@ -17,7 +17,7 @@
 # A session runs the program once, or once for each row of the --rows file
 # (--batch-only: writes DIR/RUN.BAT for them, and runs nothing).
 # Each line there is one row: [DATE [TIME]] [--fakertc R [N]] [--again]
-# [--midnight] [--room BYTES] [-- ARGUMENTS]. The first row's date and time are the clock the machine
+# [--midnight] [--turn] [--room BYTES] [-- ARGUMENTS]. The first row's date and time are the clock the machine
 # starts at; a later row's are set by SETCLOCK.COM before it runs (which the
 # record's settable_clock must allow), and a row without a date runs on the
 # clock as it stands. The other options stand for the whole session.
@@ -27,7 +27,8 @@
 #   OUT.TXT, RC.TXT         standard output and exit status (0, 1 or 2+)
 #   OUTAGN.TXT, RCAGN.TXT   the same of the second run (--again)
 #   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after, and on
-#                           a second line the real-time clock's time
+#                           a second line the real-time clock's time (and
+#                           its date, where no FAKERTC.COM stands in)
 #   SCREEN.TXT              the screen after the run: RUN.BAT clears it before
 #                           the run, so what stands on it went to standard
 #                           error (or is DOS's own message)
@@ -107,7 +108,7 @@ if [ -n "$why" ]; then
     exit 2
 fi
 
-# row_words LINE: the row's date, time, fakertc, again, midnight, room and args, from its
+# row_words LINE: the row's date, time, fakertc, again, midnight, turn, room and args, from its
 # words as session_args takes them, each on a line of its own; nothing but
 # these may stand in a row. No file names are expanded.
 row_words() {
@@ -124,7 +125,7 @@ row_words() {
         done
         session_args "$@"
         [ -n "$date" ] || time=
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$room" "$args"
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$turn" "$room" "$args"
     )
 }
 
@@ -137,7 +138,7 @@ row_words() {
 max_rows=64
 rows_read() {
     if [ -z "$rows" ]; then
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$room" "$args" > "$dir/row-1.txt"
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$turn" "$room" "$args" > "$dir/row-1.txt"
         echo "1 ${date:--} ${time:--}" > "$dir/rows.txt"
         return
     fi
@@ -183,7 +184,7 @@ batch() {
     emulator_first_lines
     faked=
     while read -r k d t; do
-        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r r; read -r args; } < "$dir/row-$k.txt"
+        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r u; read -r r; read -r args; } < "$dir/row-$k.txt"
         # the stand-in clock off while SETCLOCK.COM reads and sets the clock
         if [ -n "$faked" ]; then
             echo 'FAKERTC.COM OFF'
@@ -198,12 +199,16 @@ batch() {
         fi
         [ -z "$m" ] || echo 'MIDNIGHT.COM'
         echo 'CLS'
-        echo "CHECKDAT.COM > BEFORE$k.TXT"
+        # the clock's date too, where FAKERTC.COM does not stand in for it
+        checkdat=CHECKDAT.COM
+        [ -n "$f" ] || checkdat="CHECKDAT.COM DATE"
+        echo "$checkdat > BEFORE$k.TXT"
+        [ -z "$u" ] || echo 'TURN.COM'
         command="$program.COM $args"
         [ -z "$r" ] || command="ROOM.COM $r ROOM$k.TXT $command"
         run_lines "${out}OUT$k.TXT" "RC$k" "1$k" "$command"
         [ -z "$a" ] || run_lines "OUTAGN$k.TXT" "RCAGN$k" "2$k" "$command"
-        echo "CHECKDAT.COM > AFTER$k.TXT"
+        echo "$checkdat > AFTER$k.TXT"
         echo "SCREEN.COM > SCREEN$k.TXT"
     done < "$dir/rows.txt"
     [ -z "$faked" ] || echo 'FAKERTC.COM OFF'

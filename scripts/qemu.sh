@@ -11,6 +11,9 @@ machine_log=seabios.log
 # on: a boot may end a second late on the guest's clock (measured: 2 of 135
 # sessions, at three and six times as many sessions at once as cores).
 boot_seconds=1
+# SeaBIOS goes on giving century 19h once its running clock passes
+# midnight into 2000 (measured: SeaBIOS 1.16.2).
+rollover_bios=01/01/1900
 # Twelve years of the day walk at DOS's own time of day: 2.8 to 4.4 s of the
 # processor (SeaBIOS waits for the clock's update at each date set).
 walk_seconds=4

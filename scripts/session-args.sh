@@ -69,6 +69,8 @@ emulator_record() {
                          # that is not 23:59:00
     install=             # how its users install the release: fdinst, copy or pkg
     restarts=0           # 1: an int 19h restart boots it again, on the clock as it is
+    rollover_bios=       # what its BIOS's 1Ah/04h reads once its clock has passed midnight
+                         # from 1999-12-31 into 2000, as DATEWARD.COM shows it
     reset_keeps_clock=0   # 1: a reset of the machine keeps a clock at 1900 (its BIOS keeps
                          # the century in the CMOS): a boot on such a clock is a reset, as
                          # a PC is switched on, not an int 19h restart
@@ -82,6 +84,9 @@ emulator_record() {
                          # that config_first loads)
     tables_only=0        # 1: it runs the tables of DATEWARD.COM's rows alone (a
                          # driver's record): no day walk, boots or processors
+    timer_holds=0        # 1: its timer chip holds channel 0's count once the control word
+                         # is written without the count, as an 8254 does (FAKERTC.COM
+                         # HOLD); measured: Bochs and DOSBox-X, not QEMU nor DOSBox
     walk_seconds=        # the processor seconds that twelve years of the day walk take
                          # on its machine (measured): the kernels' share of the years
                          # goes to those on the cheapest machine that can run here
@@ -91,9 +96,10 @@ emulator_record() {
     boot_says=           # a line that stands on the screen when DOS has booted (a
                          # driver's), checked in every session
     pause_prompt=        # what its shell's PAUSE says
-    protected_redirect=  # output redirected to a write-protected disk: refused (DOS
-                         # asks, and after Fail the program does not run) or
-                         # console (the program runs, its report on the screen)
+    protected_refusal=   # output redirected to a write-protected disk: what DOS says when
+                         # it asks and is answered Fail, and then does not run the program
+                         # (empty: the program runs, its report on the screen)
+    critical_prompt=     # how DOS asks about a disk error ("Abort, Retry, Fail?")
     emulator_reached_batch() { :; } # where an emulator cannot tell, it did
     . "$here/emulators/$1.sh"
 }
@@ -203,11 +209,16 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
                    digit) the service first fails for N timer ticks, as a clock
                    that is updating. R may also be FAIL: it always fails; or
                    STOP: it always fails, and the timer's interrupt is masked,
-                   as on a machine whose timer does not tick.
+                   as on a machine whose timer does not tick; or HOLD: as STOP,
+                   and the timer chip's channel 0 stands still too, where the
+                   emulator's chip holds its count (timer_holds).
   --again          DATEWARD.COM runs a second time in the same session.
   --midnight       before the run, MIDNIGHT.COM waits until the real-time
                    clock has passed midnight: with 1999-12-31 23:59:57, the
                    run comes after the clock's own turn into 2000.
+  --turn           TURN.COM makes DOS's clock pass midnight during the run,
+                   between the program's reading of the DOS date and its
+                   reading of the time (on a DOS that takes the time).
   --room BYTES     the program runs in a block of memory of BYTES bytes (a
                    multiple of 16, its PSP included; ROOM.COM takes the rest),
                    as on a PC whose memory is nearly all taken, or LEAST: the
@@ -242,11 +253,11 @@ session_usage() {
     exit 2
 }
 
-# Sets date, time, cpu, fakertc, again, midnight, room, full_disk, program
-# and args from the arguments; the date and time may stand before, between
-# or after the options. Exits 0 after --help, 2 on a wrong use.
+# Sets date, time, cpu, fakertc, again, midnight, turn, room, full_disk,
+# program and args from the arguments; the date and time may stand before,
+# between or after the options. Exits 0 after --help, 2 on a wrong use.
 session_args() {
-    date= time= cpu=auto fakertc= again= midnight= room= full_disk= program=DATEWARD args=
+    date= time= cpu=auto fakertc= again= midnight= turn= room= full_disk= program=DATEWARD args=
     while [ $# -gt 0 ]; do
         case $1 in
             -h|--help) session_help; exit 0 ;;
@@ -256,15 +267,16 @@ session_args() {
                 [ $# -ge 2 ] || session_usage "--fakertc needs a reading"
                 fakertc=$2; shift 2
                 case $fakertc in
-                    FAIL|STOP) ;;
+                    FAIL|STOP|HOLD) ;;
                     [0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f])
                         case ${1:-} in
                             [0-9]) fakertc="$fakertc $1"; shift ;;
                         esac ;;
-                    *) session_usage "Not a clock reading: $fakertc (give eight hex digits, CCYYMMDD, FAIL or STOP)" ;;
+                    *) session_usage "Not a clock reading: $fakertc (give eight hex digits, CCYYMMDD, FAIL, STOP or HOLD)" ;;
                 esac ;;
             --again) again=1; shift ;;
             --midnight) midnight=1; shift ;;
+            --turn) turn=1; shift ;;
             --room)
                 [ $# -ge 2 ] || session_usage "--room needs a size in bytes, or LEAST"
                 room=$2; shift 2

@@ -41,7 +41,7 @@ if [ -n "$why" ]; then
     [ -n "$date" ] || at=$(date -u +%T)
     case $fakertc in
         '') rtc=$(echo "$when" | sed 's/^\(..\)\(..\)-\(..\)-\(..\)$/\1 \2 \3 \4/'); reading="at $when $at" ;;
-        FAIL*|STOP*) rtc= reading="that fails (--fakertc $fakertc)" ;;
+        FAIL*|STOP*|HOLD*) rtc= reading="that fails (--fakertc $fakertc)" ;;
         # DOS tries three times, a timer tick apart: a clock that fails for
         # three ticks or more is not read there, nor here
         *" "[3-9]) rtc= reading="that fails for ${fakertc#* } timer ticks (--fakertc $fakertc)" ;;

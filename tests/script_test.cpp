@@ -254,7 +254,7 @@ TEST(RunChecks, AWrongUseIsRefusedAndNamed)
         {{"1900-02-29"}, "Not a date: 1900-02-29 (1900-02 has no day 29)\n"},
         {{"2001-04-31"}, "Not a date: 2001-04-31 (2001-04 has no day 31)\n"},
         {{"1999-12-31", "24:00:00"}, "Not a time: 24:00:00 (give HH:MM:SS, 00:00:00 to 23:59:59)\n"},
-        {{"--fakertc", "garbage"}, "Not a clock reading: garbage (give eight hex digits, CCYYMMDD, FAIL or STOP)\n"},
+        {{"--fakertc", "garbage"}, "Not a clock reading: garbage (give eight hex digits, CCYYMMDD, FAIL, STOP or HOLD)\n"},
         {{"--fakertc", "19000315", "33"}, "Not a date: 33 (give YYYY-MM-DD)\n"}, // a count is one digit
         {{"--fakertc"}, "--fakertc needs a reading\n"},
         {{"--cpu", "8088"}, "Not a processor type: 8088 (give 8086, 80186, 286, 386, 486, pentium or auto)\n"},

@@ -11,6 +11,7 @@ own_date=1998-07-24
 session_date=$own_date   # its DOS refuses a year before 1980 and keeps its own date
 dos_sets_clock=1
 full_drive=A             # IMGMOUNT puts the full floppy there
+timer_holds=1            # channel 0 stood still once its control word was written
 
 emulator_missing() {
     if ! command -v node >/dev/null || [ ! -f "$here/../node_modules/emulators/package.json" ]; then

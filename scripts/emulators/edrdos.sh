@@ -16,7 +16,7 @@ restarts=1
 boot_files="CONFIG.SYS AUTOEXEC.BAT"
 config_first=SWITCHES=/F       # no 2 s wait for F5 or F8 at boot
 dos_sets_clock=1
-protected_redirect=console     # the redirection fails without a word
+protected_refusal=             # the redirection fails without a word: the report on the screen
 pause_prompt="Press any key to continue"
 [ -n "$machine" ] || machine=qemu
 . "$here/$machine.sh"

@@ -14,7 +14,8 @@ install=fdinst
 restarts=0                     # an int 19h restart stops after the kernel's banner
 boot_files="FDCONFIG.SYS FDAUTO.BAT"
 dos_sets_clock=1
-protected_redirect=refused     # "Abort, Ignore, Retry, Fail?", then "Can not redirect output"
+protected_refusal="Can not redirect output to file"
+critical_prompt="(A)bort, (I)gnore, (R)etry, (F)ail?"
 pause_prompt="Press any key to continue"
 [ -n "$machine" ] || machine=qemu
 . "$here/$machine.sh"

@@ -15,7 +15,8 @@ install=copy
 restarts=1
 boot_files="CONFIG.SYS AUTOEXEC.BAT"
 dos_sets_clock=1               # IO.SYS writes a date that DOS takes to the clock at once
-protected_redirect=refused     # "Abort, Retry, Fail?", then "File creation error"
+protected_refusal="File creation error"
+critical_prompt="Abort, Retry, Fail?"
 pause_prompt="Press any key to continue"
 [ -n "$machine" ] || machine=qemu
 . "$here/$machine.sh"

@@ -1,8 +1,12 @@
 # CHECKDAT.COM: writes the DOS date and time as "YYYY-MM-DD HH:MM:SS", so
 # that the emulator tests can see what DATEWARD.COM left behind, and on a
 # second line the real-time clock's time (1Ah/02h) as "HH:MM:SS", which
-# runs on where the timer's ticks, and DOS's time with them, stop. 8086
-# code, so that it also runs where DATEWARD.COM refuses the processor.
+# runs on where the timer's ticks, and DOS's time with them, stop; with
+# "CHECKDAT DATE", then its date too (1Ah/04h) as DATEWARD.COM shows it,
+# "MM/DD/CCYY" (each BCD byte in hex), or "failed" where the BIOS says so
+# (not asked for where FAKERTC.COM stands in for the clock: its first call
+# starts the ticks it fails for). 8086 code, so that it also runs where
+# DATEWARD.COM refuses the processor.
 
         .code16
         .section .start, "ax"
@@ -41,8 +45,57 @@ _start:
         call    binary
         mov     %al, %dh
         call    hms
-        mov     $text, %dx
+        mov     $0x81, %si              # DATE: the clock's date on the line
+4:      lodsb
+        cmp     $' ', %al
+        je      4b
+        cmp     $'D', %al
+        jne     3f
+        dec     %di
+        dec     %di
+        mov     $' ', %al
+        stosb
+        xor     %cx, %cx
+        xor     %dx, %dx
+        mov     $0x04, %ah
+        clc
+        int     $0x1a
+        jc      1f
+        mov     %dh, %al
+        call    hex
+        mov     $'/', %al
+        stosb
+        mov     %dl, %al
+        call    hex
+        mov     $'/', %al
+        stosb
+        mov     %ch, %al
+        call    hex
+        mov     %cl, %al
+        call    hex
+        jmp     2f
+1:      mov     $failed, %si
+        movsw
+        movsw
+        movsw
+2:      mov     $0x0a0d, %ax
+        stosw
+3:      mov     $text, %dx
         jmp     write_out
+
+# Writes AL as two hex digits, as %02x does.
+hex:    aam     $16
+        xchg    %al, %ah
+        call    1f
+        xchg    %al, %ah
+1:      add     $'0', %al
+        cmp     $'9', %al
+        jbe     2f
+        add     $'a' - '9' - 1, %al
+2:      stosb
+        ret
+
+failed: .ascii  "failed"
 
 # Writes CH, CL and DH as "HH:MM:SS" and CR LF.
 hms:    mov     %ch, %al

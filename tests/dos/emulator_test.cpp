@@ -148,7 +148,9 @@ struct row {
     std::string args;       // for the program
     bool again = false;     // it runs a second time
     bool midnight = false;  // it runs once the real-time clock has passed midnight
+    bool turn = false;      // DOS's clock passes midnight during the run (TURN.COM)
     std::string room = "";  // the block it runs in, as ROOM.COM takes it; empty: all DOS gives
+    std::string needs = ""; // a flag of the record that the row runs only where set; empty: none
 };
 
 static row at(const std::string &date, const std::string &time = DEFAULT_TIME)
@@ -171,6 +173,7 @@ struct dos_run {
     std::string before, after; // "YYYY-MM-DD HH:MM:SS"
     std::string errors;        // the lines left on the screen, which RUN.BAT cleared
     std::string clock_before, clock_after; // the real-time clock's "HH:MM:SS"
+    std::string bios_before, bios_after;   // its date, "MM/DD/CCYY", as 1Ah/04h gives it
     std::string room;                      // ROOM.COM's report, without its CR LF
 };
 
@@ -265,7 +268,7 @@ protected:
         std::ofstream list(dir + "/rows");
         for (const row &r : rows) {
             list << r.date << ' ' << r.time << (r.fakertc.empty() ? "" : " --fakertc " + r.fakertc)
-                 << (r.again ? " --again" : "") << (r.midnight ? " --midnight" : "")
+                 << (r.again ? " --again" : "") << (r.midnight ? " --midnight" : "") << (r.turn ? " --turn" : "")
                  << (r.room.empty() ? "" : " --room " + r.room) << (r.args.empty() ? "" : " -- " + r.args) << '\n';
         }
         list.close();
@@ -276,11 +279,15 @@ protected:
         std::vector<dos_run> runs;
         for (size_t k = 1; k <= rows.size(); ++k) {
             std::string f = dir + "/session/", n = std::to_string(k);
+            // CHECKDAT.COM's second line: the clock's time, and its date
+            std::string clock_before = second_line(f + "BEFORE" + n + ".TXT"),
+                        clock_after = second_line(f + "AFTER" + n + ".TXT");
             runs.push_back({read_file(f + "OUT" + n + ".TXT"), first_line(f + "RC" + n + ".TXT"),
                             read_file(f + "OUTAGN" + n + ".TXT"), first_line(f + "RCAGN" + n + ".TXT"),
                             first_line(f + "BEFORE" + n + ".TXT"), first_line(f + "AFTER" + n + ".TXT"),
-                            lines_not_blank(read_file(f + "SCREEN" + n + ".TXT")),
-                            second_line(f + "BEFORE" + n + ".TXT"), second_line(f + "AFTER" + n + ".TXT"),
+                            lines_not_blank(read_file(f + "SCREEN" + n + ".TXT")), clock_before.substr(0, 8),
+                            clock_after.substr(0, 8), clock_before.substr(std::min<size_t>(9, clock_before.size())),
+                            clock_after.substr(std::min<size_t>(9, clock_after.size())),
                             first_line(f + "ROOM" + n + ".TXT")});
         }
         // the DOS that the session ran on is the one its record names
@@ -357,12 +364,17 @@ protected:
     template <class Table, class Check> void each_row(const Table &table, Check check)
     {
         size_t first = std::get<1>(GetParam()), end = std::min(first + std::get<2>(GetParam()), std::size(table));
-        for (size_t i = first; i < end; ++i)
-            rows.push_back(table[i].clock);
+        std::vector<size_t> kept;
+        for (size_t i = first; i < end; ++i) {
+            if (table[i].clock.needs.empty() || e().flag(table[i].clock.needs)) {
+                kept.push_back(i);
+                rows.push_back(table[i].clock);
+            }
+        }
         runs = run_rows(rows);
         for (size_t i = 0; i < runs.size(); ++i) {
             SCOPED_TRACE(shown(rows[i], runs[i]));
-            check(table[first + i], runs[i], i);
+            check(table[kept[i]], runs[i], i);
         }
     }
 };
@@ -599,12 +611,17 @@ static boot_expected failing_clock(const emulator &e, const booted &b)
 
 static boot_expected write_protected(const emulator &e, const booted &b)
 {
-    // DOS either refuses the redirection (its own message on the screen,
-    // answered with F) and never runs the program, or lets the program
-    // write to the screen, which then makes the repair
-    bool refused = e.field("protected_redirect") == "refused";
-    EXPECT_TRUE(refused || e.field("protected_redirect") == "console") << e.field("protected_redirect");
+    // DOS either refuses the redirection (it asks, is answered Fail, and
+    // says so, all on the screen) and never runs the program, or lets the
+    // program write to the screen, which then makes the repair
+    std::string refusal = e.field("protected_refusal");
+    bool refused = !refusal.empty();
     if (refused) {
+        size_t asked = b.screen.find(e.field("critical_prompt"));
+        EXPECT_FALSE(e.field("critical_prompt").empty());
+        EXPECT_NE(asked, std::string::npos) << "DOS did not ask";
+        EXPECT_NE(b.screen.find(refusal, asked == std::string::npos ? 0 : asked), std::string::npos)
+            << "DOS did not say " << refusal << " after it asked";
         EXPECT_EQ(b.screen.find("DATEWARD"), std::string::npos);
     }
     EXPECT_EQ(b.after.substr(0, 10), refused ? BOOT_DATE : "2000-03-15");
@@ -918,12 +935,14 @@ INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(parts_on_each(rea
 // A clock whose service fails: for a moment, as while it updates, which
 // the program outlasts by trying again on the next two timer ticks, or for
 // good, which it reports, also where the timer does not tick, so that no
-// next tick comes: a report within a run's time on the real-time clock,
-// which counts on when the ticks stop (read to the second: at most one
-// apart, and the time the shell takes to go from CHECKDAT.COM to the
-// program and back, a record's shell_seconds twice; a repair is not timed so, since where DOS writes the date to the clock,
-// QEMU's clock moves on by seconds). The DOS date is 1999-12-31 at the
-// start.
+// next tick comes, and where the timer chip stands still too (on the
+// emulators whose chip holds its count: timer_holds): a report within a
+// run's time on the real-time clock, which counts on when the ticks stop
+// (read to the second: at most one apart, and the time the shell takes to
+// go from CHECKDAT.COM to the program and back, a record's shell_seconds
+// twice; a repair is not timed so, since where DOS writes the date to the
+// clock, QEMU's clock moves on by seconds). The DOS date is 1999-12-31 at
+// the start.
 struct failing_row {
     row clock;
     const char *bios; // the clock's date, once read; empty: never read
@@ -935,6 +954,9 @@ static const failing_row failing[] = {
     {faked("19000315 3"), ""},                         // fails on every try
     {faked("FAIL"), ""},
     {faked("STOP"), ""}, // fails, and masks the timer's interrupt: no tick comes
+    // fails, no tick comes, and the timer chip stands still: the wait for a
+    // tick ends on the reads that find it so
+    {[] { row r = faked("HOLD"); r.needs = "timer_holds"; return r; }(), ""},
 };
 
 // The seconds from one "HH:MM:SS" to a later one, over midnight too.
@@ -980,11 +1002,15 @@ INSTANTIATE_TEST_SUITE_P(On, FailingClock, ::testing::ValuesIn(parts_on_each(fai
 // machine starts so that DOS has booted three seconds before midnight on
 // 1999-12-31 (the record's boot_seconds before that), and the program runs
 // once the real-time clock has passed midnight, with nothing written to the
-// clock by the test. SeaBIOS goes on giving century 19h after the turn, so
-// the BIOS reads 01/01/1900, and the program repairs the date. A BIOS that
-// reads 2000 there (Bochs's, whose CMOS counts the century on) gets the
-// time line; the test says which it read, and passes on neither without
-// its checks.
+// clock by the test. What the BIOS reads then is its record's
+// rollover_bios, as CHECKDAT.COM reads it (1Ah/04h) just before the run:
+// SeaBIOS goes on giving century 19h, so 01/01/1900, and the program
+// repairs the date; Bochs's BIOS counts the century on, so 01/01/2000, and
+// the program shows the time. After the run the clock reads 01/01/2000
+// either way: DOS wrote the repaired date to it, or it read so already.
+// Then midnight passes during a run, between the program's reading of the
+// DOS date and its reading of the time (TURN.COM, on a clock that reads
+// 2000): the time line shows the new day.
 class Rollover : public OnEmulator<std::tuple<std::string>> {};
 
 TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
@@ -998,21 +1024,41 @@ TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
     row r = at("1999-12-31", time);
     r.label += ", run after midnight";
     r.midnight = true;
-    dos_run d = run_rows({r})[0];
-    SCOPED_TRACE(shown(r, d));
-    EXPECT_EQ(d.clock_before.substr(0, 3), "00:") << "the run came before the clock passed midnight";
-    EXPECT_EQ(d.errors, "");
-    EXPECT_EQ(d.rc, "0");
-    if (d.out.rfind(banner_lines + clock_line("01/01/1900", "\r\n"), 0) == 0) {
-        std::printf("%s: the BIOS read 01/01/1900 after midnight, the year-2000 fault\n", e().name().c_str());
-        EXPECT_EQ(d.out, banner_lines + repair_lines("01/01/1900", "01/01/2000", "\r\n"));
-        EXPECT_EQ(d.after.substr(0, 10), "2000-01-01");
-    } else {
-        std::printf("%s: the BIOS did not read 01/01/1900 after midnight: 01/01/2000 and the time line, "
-                    "or the test fails\n", e().name().c_str());
-        expect_time_line(d.out, "01/01/2000", seconds(d.before), seconds(d.after));
-        EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10));
+    row turn = faked("20000101");
+    turn.label = "midnight between the date and the time read, FAKERTC 20000101";
+    turn.turn = true;
+    std::vector<dos_run> runs = run_rows({r, turn});
+    const dos_run &d = runs[0];
+    {
+        SCOPED_TRACE(shown(r, d));
+        const std::string bios = e().field("rollover_bios");
+        EXPECT_EQ(d.clock_before.substr(0, 3), "00:") << "the run came before the clock passed midnight";
+        EXPECT_EQ(d.bios_before, bios) << "what the BIOS read after midnight";
+        EXPECT_EQ(d.bios_after, "01/01/2000") << "what the BIOS read after the run";
+        EXPECT_EQ(d.errors, "");
+        EXPECT_EQ(d.rc, "0");
+        if (bios == "01/01/1900") {
+            EXPECT_EQ(d.out, banner_lines + repair_lines("01/01/1900", "01/01/2000", "\r\n"));
+            EXPECT_EQ(d.after.substr(0, 10), "2000-01-01");
+        } else {
+            EXPECT_EQ(bios, "01/01/2000");
+            expect_time_line(d.out, bios, seconds(d.before), seconds(d.after));
+            EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10));
+        }
     }
+    // the day after DOS's date before the run: 2000-01-01 or, where DOS's
+    // own clock was a moment behind the BIOS's at the turn, 1999-12-31
+    const dos_run &n = runs[1];
+    SCOPED_TRACE(shown(turn, n));
+    std::time_t next_day = seconds(n.before.substr(0, 10) + " 00:00:00") + 86400;
+    std::tm next{};
+    gmtime_r(&next_day, &next);
+    char day[11];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &next);
+    EXPECT_EQ(n.after.substr(0, 10), day) << "midnight did not pass during the run";
+    expect_time_line(n.out, "01/01/2000", next_day, seconds(n.after));
+    EXPECT_EQ(n.rc, "0");
+    EXPECT_EQ(n.errors, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(On, Rollover, ::testing::ValuesIn([] {

@@ -6,7 +6,12 @@
 # call, as a clock that is updating; "FAKERTC FAIL" always fails;
 # "FAKERTC STOP" always fails and masks the timer's interrupt (IRQ0) at the
 # PIC on every call, as on a machine whose timer does not tick; "FAKERTC
-# OFF" leaves function 04h to the BIOS again. Every run unmasks IRQ0. Every other 1Ah function
+# HOLD" does as STOP, and also writes channel 0's control word to the timer
+# chip without its count, which holds the count where the chip is an 8254
+# that waits for one (not every emulator's does), as on a machine whose
+# timer chip stands still; "FAKERTC OFF" leaves function 04h to the BIOS
+# again. Every run unmasks IRQ0, and after HOLD gives channel 0 its count
+# (65,536, in mode 2, as SeaBIOS sets it). Every other 1Ah function
 # goes on to the BIOS. Run again, it changes the copy that is already
 # resident, which answers function FAh with its segment in BX. 8086 code.
 
@@ -38,6 +43,9 @@ _start:
         dec     %dx                     # FEh: fails, and stops the timer
         cmp     $'S', %al
         je      set
+        dec     %dx                     # FDh: fails, and holds the timer chip too
+        cmp     $'H', %al
+        je      set
         dec     %si
         mov     $4, %cx                 # four bytes of two hex digits each
         mov     $reading, %di
@@ -51,7 +59,14 @@ _start:
         ja      set
         mov     %al, %dh
 
-set:    in      $0x21, %al              # the timer ticks again
+set:    cmpb    $0xfd, %es:mode         # the timer chip counts again
+        jne     4f
+        mov     $0x34, %al
+        out     %al, $0x43
+        xor     %al, %al
+        out     %al, $0x40
+        out     %al, $0x40
+4:      in      $0x21, %al              # the timer ticks again
         and     $0xfe, %al
         out     %al, $0x21
         mov     %dl, %es:mode
@@ -81,7 +96,7 @@ handler:
         jne     bios
         cmpb    $0, %cs:mode
         je      bios                    # OFF
-        jl      fail                    # FAIL or STOP: for ever
+        jl      fail                    # FAIL, STOP or HOLD: for ever
         push    %ds
         push    %ax
         mov     $0x40, %ax              # the timer ticks since midnight, at 40h:6Ch
@@ -104,19 +119,23 @@ handler:
         sti                             # as a BIOS returns, interrupts on
         lret    $2                      # keep these flags, not the caller's
 fail:   cmpb    $0xfe, %cs:mode
-        jne     3f
-        push    %ax                     # STOP: IRQ0 masked
+        jg      3f
+        push    %ax                     # STOP or HOLD: IRQ0 masked
         in      $0x21, %al
         or      $1, %al
         out     %al, $0x21
-        pop     %ax
+        cmpb    $0xfd, %cs:mode
+        jne     5f
+        mov     $0x34, %al              # HOLD: channel 0's control word, no count
+        out     %al, $0x43
+5:      pop     %ax
 3:      stc
         sti
         lret    $2
 bios:   ljmp    *%cs:old
 
 old:     .word  0, 0
-mode:    .byte  0                       # 0: OFF, 1: a reading, FFh: FAIL, FEh: STOP
+mode:    .byte  0                       # 0: OFF, 1: a reading, FFh: FAIL, FEh: STOP, FDh: HOLD
 ticks:   .word  0                       # the ticks that a reading fails for
 started: .byte  0                       # 1 once the first call has come
 first:   .word  0                       # the tick count at the first call
