@@ -1009,8 +1009,8 @@ INSTANTIATE_TEST_SUITE_P(On, FailingClock, ::testing::ValuesIn(parts_on_each(fai
 // the program shows the time. After the run the clock reads 01/01/2000
 // either way: DOS wrote the repaired date to it, or it read so already.
 // Then midnight passes during a run, between the program's reading of the
-// DOS date and its reading of the time (TURN.COM, on a clock that reads
-// 2000): the time line shows the new day.
+// DOS date and its reading of the time (TURN.COM, from 1999-12-31 on a
+// clock that reads so): the time line shows the new day, 2000-01-01.
 class Rollover : public OnEmulator<std::tuple<std::string>> {};
 
 TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
@@ -1024,8 +1024,10 @@ TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
     row r = at("1999-12-31", time);
     r.label += ", run after midnight";
     r.midnight = true;
-    row turn = faked("20000101");
-    turn.label = "midnight between the date and the time read, FAKERTC 20000101";
+    // into a new year, so that a date kept from before the turn is wrong in
+    // every field but the time
+    row turn = faked("19991231", "1999-12-31");
+    turn.label = "1999-12-31, midnight between the date and the time read, FAKERTC 19991231";
     turn.turn = true;
     std::vector<dos_run> runs = run_rows({r, turn});
     const dos_run &d = runs[0];
@@ -1046,17 +1048,11 @@ TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
             EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10));
         }
     }
-    // the day after DOS's date before the run: 2000-01-01 or, where DOS's
-    // own clock was a moment behind the BIOS's at the turn, 1999-12-31
     const dos_run &n = runs[1];
     SCOPED_TRACE(shown(turn, n));
-    std::time_t next_day = seconds(n.before.substr(0, 10) + " 00:00:00") + 86400;
-    std::tm next{};
-    gmtime_r(&next_day, &next);
-    char day[11];
-    std::strftime(day, sizeof day, "%Y-%m-%d", &next);
-    EXPECT_EQ(n.after.substr(0, 10), day) << "midnight did not pass during the run";
-    expect_time_line(n.out, "01/01/2000", next_day, seconds(n.after));
+    EXPECT_EQ(n.before.substr(0, 10), "1999-12-31");
+    EXPECT_EQ(n.after.substr(0, 10), "2000-01-01") << "midnight did not pass during the run";
+    expect_time_line(n.out, "12/31/1999", seconds("2000-01-01 00:00:00"), seconds(n.after));
     EXPECT_EQ(n.rc, "0");
     EXPECT_EQ(n.errors, "");
 }
