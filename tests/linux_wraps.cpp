@@ -6,7 +6,9 @@
 //   DATEWARD_WRAP_DEVICES  the RTC devices there are, "/dev/rtc0 /dev/rtc" or
 //                          fewer; any other path is opened as it is
 //   DATEWARD_WRAP_RTC      "YEAR MONTH DAY" that RTC_RD_TIME reads on them;
-//                          unset: the ioctl fails as on a plain file
+//                          INVALID: the ioctl fails as Linux's RTC core fails it
+//                          on a clock with no valid date (EINVAL); unset: it
+//                          fails as on a plain file
 //   DATEWARD_WRAP_NOW      "SECONDS NANOSECONDS" of CLOCK_REALTIME
 //   DATEWARD_WRAP_SET      a file that receives "SECONDS NANOSECONDS" of the
 //                          time set; unset: clock_settime fails (EPERM).
@@ -59,6 +61,10 @@ int __wrap_ioctl(int fd, unsigned long request, ...)
         return __real_ioctl(fd, request, arg);
     const char *rtc = std::getenv("DATEWARD_WRAP_RTC");
     int year, month, day;
+    if (rtc && std::strcmp(rtc, "INVALID") == 0) {
+        errno = EINVAL;
+        return -1;
+    }
     if (!rtc || std::sscanf(rtc, "%d %d %d", &year, &month, &day) != 3) {
         errno = ENOTTY;
         return -1;

@@ -288,6 +288,10 @@ TEST(LinuxProgram, NamesTheDeviceAndTheRange)
     } rows[] = {
         {{"/dev/rtc", ""}, "dateward: /dev/rtc: RTC_RD_TIME: Inappropriate ioctl for device\n"},
         {{"/dev/rtc0", ""}, "dateward: /dev/rtc0: RTC_RD_TIME: Inappropriate ioctl for device\n"},
+        // what Linux's RTC core answers for a clock with no valid date (an
+        // impossible one, or before 1970: a CMOS clock that reads 1900 is read
+        // as 2000 by its driver, and no driver gives a year before 1970)
+        {{"/dev/rtc0", "INVALID"}, "dateward: /dev/rtc0: the clock holds no valid date (RTC_RD_TIME: Invalid argument)\n"},
         {{"/dev/rtc", "10000 1 1"},
          "dateward: /dev/rtc: 10000-01-01 does not fit in BCD (years 0-9999, months and days 0-99)\n"},
         {{"", "2026 12 23"}, "dateward: no /dev/rtc0 or /dev/rtc: No such file or directory\n"},

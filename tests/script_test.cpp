@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -243,9 +245,25 @@ TEST(Records, SayWhatTheyLackAndHowToGetIt)
     std::filesystem::remove_all(bin);
 }
 
+// The programs of the build, as tests/dos/programs.txt lists the test
+// programs, and DATEWARD, in the order of their names.
+static std::string programs_of_the_build()
+{
+    std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs.txt"));
+    std::set<std::string> names = {"DATEWARD"};
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] >= 'A' && line[0] <= 'Z')
+            names.insert(line.substr(0, line.find(' ')));
+    std::string joined;
+    for (const std::string &n : names)
+        joined += (joined.empty() ? "" : " ") + n;
+    return joined;
+}
+
 TEST(RunChecks, AWrongUseIsRefusedAndNamed)
 {
-    const struct { std::vector<std::string> args; const char *message; } rows[] = {
+    const std::string no_such = "Not a program of the build: NOSUCH (give one of: " + programs_of_the_build() + ")\n";
+    const struct { std::vector<std::string> args; std::string message; } rows[] = {
         {{"foo"}, "Not a date: foo (give YYYY-MM-DD)\n"},
         {{"0000-01-01"}, "Not a date a PC clock holds: 0000-01-01 (give 1900-01-01 to 2099-12-31)\n"},
         {{"2100-01-01"}, "Not a date a PC clock holds: 2100-01-01 (give 1900-01-01 to 2099-12-31)\n"},
@@ -264,15 +282,13 @@ TEST(RunChecks, AWrongUseIsRefusedAndNamed)
         {{"--room", "3K"}, "Not a size: 3K (give bytes, a multiple of 16, or LEAST)\n"},
         {{"--room"}, "--room needs a size in bytes, or LEAST\n"},
         {{"--room", "2912", "--again"}, "--room runs the program once: no --again\n"},
-        {{"--program", "NOSUCH"},
-         "Not a program of the build: NOSUCH (give one of: CHECKDAT CPUMODE DATEWARD DAYWALK FAKERTC HIGHHALF KEYS MARK MIDNIGHT POWEROFF "
-         "RESTART ROOM SCREEN SETCLOCK)\n"},
+        {{"--program", "NOSUCH"}, no_such},
         {{"1999-12-31", "08:00:00", "09:00:00"}, "One date and one time at most: 09:00:00 is one word too many\n"},
     };
     for (const auto &r : rows) {
         run_result got = check(r.args);
         EXPECT_EQ(got.status, 2) << r.message;
-        EXPECT_EQ(got.err, std::string(r.message) + "./run.sh --help tells more.\n");
+        EXPECT_EQ(got.err, r.message + "./run.sh --help tells more.\n");
         EXPECT_EQ(got.out, "");
     }
 }

@@ -36,6 +36,13 @@ bool read_rtc_date(unsigned char *century, unsigned char *year, unsigned char *m
     int r = ioctl(fd, RTC_RD_TIME, &t), err = errno;
     close(fd);
     unsigned char b[4];
+    if (r < 0 && err == EINVAL) {
+        // the kernel's RTC core found no date it takes in the clock: an
+        // impossible one, or a year before 1970
+        std::fprintf(stderr, "dateward: %s: the clock holds no valid date (RTC_RD_TIME: %s)\n", path,
+                     std::strerror(err));
+        return false;
+    }
     if (r < 0) {
         std::fprintf(stderr, "dateward: %s: RTC_RD_TIME: %s\n", path, std::strerror(err));
         return false;
