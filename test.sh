@@ -44,8 +44,12 @@ status=0
 # Half as many tests again as there are cores: the emulators wait now and
 # then (a boot, a key), and the others use that time.
 ctest --test-dir build --output-on-failure --no-tests=error -j $(($(nproc) * 3 / 2)) "$@" || status=$?
+# A line for each reason, with the records that lack it (each reason a
+# line of the log, then a tab and the record).
 if [ -f build/skipped.log ]; then
-    sort build/skipped.log | uniq -c | sed 's/^ *\([0-9]*\) \(.*\)/skipped \1 tests: \2/'
+    sort build/skipped.log | awk -F '\t' '
+        { n[$1]++; if ($2 != "" && index(", " names[$1] ", ", ", " $2 ", ") == 0) names[$1] = names[$1] (names[$1] == "" ? "" : ", ") $2 }
+        END { for (r in n) printf "skipped %d tests: %s%s\n", n[r], r, names[r] == "" ? "" : " (" names[r] ")" }' | sort -t: -k2
 fi
 if [ -f build/emulator-sessions.log ]; then
     awk '{ sessions[$1]++; retries[$1] += $2 - 1; ms[$1] += $3; if ($3 > most[$1]) most[$1] = $3 }

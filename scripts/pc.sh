@@ -43,23 +43,27 @@ driver_path() {
     if [ -n "$driver_folder" ]; then value_of "$driver_folder"; else printf '%s' "${build:-}"; fi
 }
 
-# (Every test reads every record: the folders are read without a subshell.)
+# What the record lacks here, a line for each folder that is not given or
+# lacks its file, then what the machine lacks: the lines name no record, so
+# that a folder that several records need is said once (run.sh and test.sh
+# list the records beside it). (Every test reads every record: the folders
+# are read without a subshell.)
 emulator_missing() {
     eval "m_folder=\${$folder:-}"
-    if [ -n "$driver_folder" ]; then eval "m_drivers=\${$driver_folder:-}"; else m_drivers=${build:-}; fi
-    if [ -z "$m_folder" ] && [ -n "$driver_folder" ] && [ -z "$m_drivers" ]; then
-        echo "no $name boot floppy nor $drivers: set $folder to the folder that holds $floppy and $driver_folder to the folder that holds $drivers"
-    elif [ -z "$m_folder" ]; then
-        echo "no $name boot floppy: set $folder to the folder that holds $floppy"
+    if [ -z "$m_folder" ]; then
+        echo "$folder is not set: set it to the folder that holds $floppy"
     elif [ ! -f "$m_folder/$floppy" ]; then
-        echo "no $name boot floppy: $m_folder/$floppy is missing"
-    elif [ -n "$driver_folder" ] && [ -z "$m_drivers" ]; then
-        echo "no $drivers for $name: set $driver_folder to the folder that holds it"
-    elif [ -n "$driver_folder" ] && ! (cd "$m_drivers" && ls $drivers) >/dev/null 2>&1; then
-        echo "no $drivers for $name in $m_drivers"
-    else
-        machine_missing
+        echo "$folder names a folder without $floppy: $m_folder"
     fi
+    if [ -n "$driver_folder" ]; then
+        eval "m_drivers=\${$driver_folder:-}"
+        if [ -z "$m_drivers" ]; then
+            echo "$driver_folder is not set: set it to the folder that holds $drivers"
+        elif ! (cd "$m_drivers" && ls $drivers) >/dev/null 2>&1; then
+            echo "$driver_folder names a folder without $drivers: $m_drivers"
+        fi
+    fi
+    machine_missing
 }
 
 early() {

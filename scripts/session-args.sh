@@ -352,9 +352,14 @@ session_runnable() {
             [ -z "$full_disk" ] || [ -n "$full_drive" ] || exit 1
         ) || continue
         could="$could, $e"
-        why=$(emulator_record "$e"; emulator_missing | grep -v 'is not installed' | head -n 1) || true
+        why=$(emulator_record "$e"; emulator_missing | grep -v 'is not installed') || true
         [ -n "$why" ] || return 0
-        lacking="$lacking; $why"
+        # each folder that several of them need, said once
+        while IFS= read -r line; do
+            case "$lacking; " in *"; $line; "*) ;; *) lacking="$lacking; $line" ;; esac
+        done <<END
+$why
+END
     done
     need="processor $cpu"
     [ -z "$full_disk" ] || need="$need and a full disk"

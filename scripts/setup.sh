@@ -27,7 +27,7 @@ fi
 
 # need PACKAGE NAME THING...: PACKAGE is missing unless one THING is there,
 # a command or (starting with /) a file; NAME is what a person installs.
-packages= missing=
+packages= missing= groups=
 need() {
     package=$1 what=$2
     shift 2
@@ -39,6 +39,8 @@ need() {
     done
     packages="$packages $package"
     missing="$missing, $what"
+    groups="$groups  $what
+"
 }
 need cmake "CMake (cmake)" cmake
 need make "make" make
@@ -60,7 +62,9 @@ bochs_ready() {
         [ -e /usr/share/vgabios/vgabios.bin ] && [ -e "$bochs_term" ]
 }
 bochs_ready || { packages="$packages bochs bochs-term bochsbios vgabios"
-                 missing="$missing, Bochs with its BIOS and text display (bochs)"; }
+                 missing="$missing, Bochs with its BIOS and text display (bochs)"
+                 groups="$groups  Bochs with its BIOS and text display (bochs)
+"; }
 need nodejs "Node.js (node)" node
 need npm "npm" npm
 
@@ -71,26 +75,40 @@ cannot() {
     exit 1
 }
 
-# apt_get ARGUMENTS...: apt-get, waiting up to ten minutes for the package
-# manager's lock while another install holds it, as on a new machine that
-# is updating itself.
+# The package manager's whole output goes to this log (begun where
+# something is installed), and is shown only where it fails.
+log=build/setup.log
+log_begin() {
+    [ -n "${logged:-}" ] || { mkdir -p build && : > "$log"; logged=1; }
+}
+
+# apt_get ARGUMENTS...: apt-get, its output in the log, waiting up to ten
+# minutes for the package manager's lock while another install holds it,
+# as on a new machine that is updating itself.
 apt_get() {
-    waited=0 log=$(mktemp)
+    waited=0
     while :; do
         status=0
+        mark=$(wc -l < "$log")
         # shellcheck disable=SC2086
-        $as_root ${as_root:+DEBIAN_FRONTEND=noninteractive} apt-get -o DPkg::Lock::Timeout=60 "$@" 2> "$log" ||
+        $as_root ${as_root:+DEBIAN_FRONTEND=noninteractive} apt-get -o DPkg::Lock::Timeout=60 "$@" >> "$log" 2>&1 ||
             status=$?
-        if [ "$status" -ne 0 ] && grep -q 'Could not get lock\|Unable to acquire' "$log" && [ "$waited" -lt 600 ]; then
-            echo "Waiting for the package manager: another install holds its lock." >&2
+        if [ "$status" -ne 0 ] && tail -n +$((mark + 1)) "$log" | grep -q 'Could not get lock\|Unable to acquire' &&
+            [ "$waited" -lt 600 ]; then
+            echo "Waiting for the package manager: another install holds its lock."
             sleep 10
             waited=$((waited + 10))
             continue
         fi
-        cat "$log" >&2
-        rm -f "$log"
         return "$status"
     done
+}
+
+# failed WHAT: what failed, the log's whole output, and exit 1
+failed() {
+    echo "$1 failed; its output ($log):" >&2
+    cat "$log" >&2
+    exit 1
 }
 
 if [ -n "$packages" ]; then
@@ -103,13 +121,17 @@ if [ -n "$packages" ]; then
         cannot "They need root to install, and there is no sudo"
     fi
     export DEBIAN_FRONTEND=noninteractive
-    echo "Installing:$packages"
-    apt_get update -qq
-    apt_get install -y -qq --no-install-recommends $packages
+    log_begin
+    echo "Installing with apt-get (its output in $log):"
+    printf '%s' "$groups"
+    apt_get update -qq || failed "apt-get update"
+    apt_get install -y -qq --no-install-recommends $packages || failed "apt-get install"
 fi
 
 # npm leaves node_modules/.package-lock.json behind: newer than the
 # project's lock file when what it pins is installed.
 if [ ! node_modules/.package-lock.json -nt package-lock.json ]; then
-    npm ci --no-audit --no-fund
+    log_begin
+    echo "Installing the test tools that package-lock.json pins (npm ci; its output in $log)"
+    npm ci --no-audit --no-fund >> "$log" 2>&1 || failed "npm ci"
 fi

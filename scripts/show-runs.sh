@@ -94,15 +94,17 @@ show() {
     echo "DOS date after:  $(head -n 1 "$d/AFTER1.TXT" | tr -d '\r')"
 }
 
-failed=0
+failed=0 not_run=
 for emulator in $(emulator_list); do
     emulator_record "$emulator"
-    missing=$(emulator_why)
-    echo
+    missing=$(emulator_missing)
     if [ -n "$missing" ]; then
-        echo "== $name: not run: $missing =="
+        # said at the end, each thing lacking once with the emulators that lack it
+        not_run="$not_run$(printf '%s\n' "$missing" | sed "s|\$|	$name|")
+"
         continue
     fi
+    echo
     case " $cpus " in
         *" $cpu "*) ;;
         *) echo "== $name emulates no processor $cpu (it has $cpus): not run =="; continue ;;
@@ -122,4 +124,11 @@ for emulator in $(emulator_list); do
         failed=1
     fi
 done
+if [ -n "$not_run" ]; then
+    echo
+    printf '%s' "$not_run" | awk -F '\t' '
+        !($1 in names) { order[++n] = $1; names[$1] = $2; next }
+        { names[$1] = names[$1] ", " $2 }
+        END { for (i = 1; i <= n; i++) printf "== not run: %s (%s) ==\n", order[i], names[order[i]] }'
+fi
 exit $failed

@@ -145,44 +145,65 @@ TEST(SetUp, WithoutAptGetNamesWhatIsMissing)
 }
 
 // Where another install holds the package manager's lock, as on a new
-// machine that updates itself, the set-up waits and tries again. Here
-// apt-get and npm are stand-ins that write down how they were called, and
-// apt-get finds the lock held once; sleep returns at once; every other tool
-// stands in as there, but DOSBox and Bochs, the ones missing (Bochs with
-// its BIOS and display, which go with it). The set-up runs in a copy of
-// its folder without node_modules/, so that npm ci is called, and reaches
-// nothing.
-TEST(SetUp, WaitsForThePackageManagersLock)
+// machine that updates itself, the set-up waits and tries again; it says a
+// line for each thing it installs, and keeps the package manager's output
+// in build/setup.log, which it shows where the install fails. Here apt-get
+// and npm are stand-ins that write down how they were called, and apt-get
+// finds the lock held once (and, where told, then fails the install);
+// sleep returns at once; every other tool stands in as there, but DOSBox
+// and Bochs, the ones missing (Bochs with its BIOS and display, which go
+// with it). The set-up runs in a copy of its folder without node_modules/,
+// so that npm ci is called, and reaches nothing.
+TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
 {
-    std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
-    for (const char *tool : {"dirname", "mktemp", "cat", "rm", "grep"})
-        std::filesystem::create_symlink(where(tool), bin + "/" + tool);
-    auto stand_in = [&](const std::string &name, const std::string &body) {
-        std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
-        std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
-    };
-    for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git",
-                             "qemu-system-i386", "node", "sleep"})
-        stand_in(tool, "");
-    stand_in("id", "echo 0\n");
-    stand_in("npm", "echo \"npm $*\" >> '" + calls + "'\n");
-    stand_in("apt-get", "echo \"$*\" >> '" + calls + "'\n"
-                        "if [ ! -f '" + bin + "/held' ]; then : > '" + bin + "/held'\n"
-                        "echo 'E: Could not get lock /var/lib/apt/lists/lock' >&2; exit 100; fi\n");
-    std::filesystem::create_directory(tree + "/scripts");
-    std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
-    std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
-    run_result r = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Installing: dosbox bochs bochs-term bochsbios vgabios");
-    EXPECT_NE(r.err.find("Waiting for the package manager: another install holds its lock."), std::string::npos)
-        << r.err;
-    EXPECT_EQ(read_file(calls), "-o DPkg::Lock::Timeout=60 update -qq\n-o DPkg::Lock::Timeout=60 update -qq\n"
-                                "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox bochs bochs-term bochsbios vgabios\n"
-                                "npm ci --no-audit --no-fund\n");
-    EXPECT_FALSE(std::filesystem::exists(tree + "/node_modules"));
-    std::filesystem::remove_all(bin);
-    std::filesystem::remove_all(tree);
+    for (bool fails : {false, true}) {
+        std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
+        for (const char *tool : {"dirname", "cat", "rm", "grep", "mkdir", "wc", "tail"})
+            std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+        auto stand_in = [&](const std::string &name, const std::string &body) {
+            std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
+            std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+        };
+        for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git",
+                                 "qemu-system-i386", "node", "sleep"})
+            stand_in(tool, "");
+        stand_in("id", "echo 0\n");
+        stand_in("npm", "echo \"npm $*\" >> '" + calls + "'\necho 'added 1 package'\n");
+        stand_in("apt-get", "echo \"$*\" >> '" + calls + "'\necho 'Reading package lists...'\n"
+                            "if [ ! -f '" + bin + "/held' ]; then : > '" + bin + "/held'\n"
+                            "echo 'E: Could not get lock /var/lib/apt/lists/lock' >&2; exit 100; fi\n" +
+                            (fails ? "case $* in *install*) echo 'E: Unable to locate package bochs-term' >&2; exit 100 ;; esac\n"
+                                   : ""));
+        std::filesystem::create_directory(tree + "/scripts");
+        std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+        std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
+        run_result r = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
+        std::string log = read_file(tree + "/build/setup.log");
+        const std::string said = "Installing with apt-get (its output in build/setup.log):\n"
+                                 "  DOSBox (dosbox)\n  Bochs with its BIOS and text display (bochs)\n"
+                                 "Waiting for the package manager: another install holds its lock.\n";
+        EXPECT_NE(log.find("Reading package lists...\n"), std::string::npos) << log;
+        EXPECT_EQ(r.out.find("Reading package lists"), std::string::npos) << "the package manager's output shown";
+        if (!fails) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, said + "Installing the test tools that package-lock.json pins (npm ci; its output in "
+                                    "build/setup.log)\n");
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(read_file(calls),
+                      "-o DPkg::Lock::Timeout=60 update -qq\n-o DPkg::Lock::Timeout=60 update -qq\n"
+                      "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox bochs bochs-term bochsbios vgabios\n"
+                      "npm ci --no-audit --no-fund\n");
+            EXPECT_NE(log.find("added 1 package\n"), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, said);
+            EXPECT_EQ(r.err, "apt-get install failed; its output (build/setup.log):\n" + log);
+            EXPECT_NE(log.find("E: Unable to locate package bochs-term\n"), std::string::npos) << log;
+        }
+        EXPECT_FALSE(std::filesystem::exists(tree + "/node_modules"));
+        std::filesystem::remove_all(bin);
+        std::filesystem::remove_all(tree);
+    }
 }
 
 // A build folder that another user made, as after one run through sudo:
@@ -202,6 +223,12 @@ TEST(SetUp, NamesABuildFolderOfAnotherUser)
     for (const std::string &path : {tree, tree + "/scripts", tree + "/scripts/setup.sh"})
         fs::permissions(path, open);
     fs::permissions(tree + "/build", fs::perms::owner_all);
+    // a TMPDIR that only root may enter (mktemp -d's, as root) keeps nobody out
+    if (run({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "test", "-x", tree + "/scripts/setup.sh"})
+            .status != 0) {
+        std::filesystem::remove_all(tree);
+        GTEST_SKIP() << "nobody cannot reach " << tree << ": the temporary folder is closed to other users";
+    }
     run_result r = run({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", tree + "/scripts/setup.sh"},
                        {"DATEWARD_NO_SETUP=1"});
     EXPECT_EQ(r.status, 1);
@@ -215,8 +242,9 @@ TEST(SetUp, NamesABuildFolderOfAnotherUser)
 
 // The emulators that the set-up installs, where they are missing, say how
 // to install them: the set-up, or where it is skipped, by hand (npm ci for
-// DOSBox-X); a kernel under a driver names both folders it needs. The
-// records are read with a PATH that has none of the emulators.
+// DOSBox-X); a kernel under a driver names both folders it needs, each
+// in a line of its own, and then what its machine lacks. The records are
+// read with a PATH that has none of the emulators.
 TEST(Records, SayWhatTheyLackAndHowToGetIt)
 {
     std::string bin = make_temp_dir();
@@ -226,11 +254,13 @@ TEST(Records, SayWhatTheyLackAndHowToGetIt)
         {"dosbox-x", {"DATEWARD_NO_SETUP"}, "DOSBox-X is not installed (Node.js and node_modules/emulators): run scripts/setup.sh"},
         {"dosbox-x", {"DATEWARD_NO_SETUP=1"}, "DOSBox-X is not installed (Node.js and node_modules/emulators): run npm ci"},
         {"dosbox", {"DATEWARD_NO_SETUP=1"}, "DOSBox is not installed: install it; faketime is not installed: install it"},
-        {"freedos-jemmex", {"DATEWARD_FREEDOS", "DATEWARD_JEMM"},
-         "no FreeDOS with JEMMEX boot floppy nor JEMMEX.EXE: set DATEWARD_FREEDOS to the folder that holds FDBOOT.IMG "
-         "and DATEWARD_JEMM to the folder that holds JEMMEX.EXE"},
-        {"freedos-jemmex", {"DATEWARD_FREEDOS=" + bin, "DATEWARD_JEMM"},
-         "no FreeDOS with JEMMEX boot floppy: " + bin + "/FDBOOT.IMG is missing"},
+        {"freedos-jemmex", {"DATEWARD_FREEDOS", "DATEWARD_JEMM", "DATEWARD_NO_SETUP"},
+         "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG; "
+         "DATEWARD_JEMM is not set: set it to the folder that holds JEMMEX.EXE; "
+         "QEMU or mtools is not installed: run scripts/setup.sh"},
+        {"freedos-jemmex", {"DATEWARD_FREEDOS=" + bin, "DATEWARD_JEMM=" + bin, "DATEWARD_NO_SETUP=1"},
+         "DATEWARD_FREEDOS names a folder without FDBOOT.IMG: " + bin +
+             "; DATEWARD_JEMM names a folder without JEMMEX.EXE: " + bin + "; QEMU or mtools is not installed: install them"},
     };
     for (const auto &row : rows) {
         std::vector<std::string> env = row.env;
@@ -319,11 +349,13 @@ TEST(RunChecks, ASessionNoEmulatorHereCanRunIsRefused)
 {
     run_result got = check({"--cpu", "486"}, {"DATEWARD_FREEDOS", "DATEWARD_MSDOS", "DATEWARD_EDRDOS", "DATEWARD_JEMM"});
     EXPECT_EQ(got.status, 2);
-    EXPECT_EQ(got.err.rfind("No emulator here can run a session with a processor 486: edrdos, freedos, "
-                            "freedos-highhalf, freedos-jemmex, msdos4, msdos4-highhalf could, but no Enhanced DR-DOS boot floppy: set DATEWARD_EDRDOS",
-                            0),
-              0u)
-        << got.err;
+    EXPECT_EQ(got.err, "No emulator here can run a session with a processor 486: edrdos, freedos, "
+                       "freedos-highhalf, freedos-jemmex, msdos4, msdos4-highhalf could, but "
+                       "DATEWARD_EDRDOS is not set: set it to the folder that holds EDRBOOT.IMG; "
+                       "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG; "
+                       "DATEWARD_JEMM is not set: set it to the folder that holds JEMMEX.EXE; "
+                       "DATEWARD_MSDOS is not set: set it to the folder that holds MSDOS4.IMG\n"
+                       "./run.sh --help tells more.\n");
     EXPECT_EQ(check({"--cpu", "8086", "--full-disk"}).status, 0) << "DOSBox-X has both";
     got = check({"--cpu", "386", "--full-disk"});
     EXPECT_EQ(got.status, 0) << got.err; // DOSBox-X

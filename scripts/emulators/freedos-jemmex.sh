@@ -8,7 +8,7 @@
 # scripts/session-args.sh (emulator_record).
 
 . "$here/emulators/freedos.sh"
-name="FreeDOS with JEMMEX"
+name="FreeDOS under JEMMEX"
 driver_folder=DATEWARD_JEMM
 drivers=JEMMEX.EXE
 config_first='DEVICE=A:\JEMMEX.EXE'

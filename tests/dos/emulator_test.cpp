@@ -130,12 +130,13 @@ static const std::vector<std::string> &emulators()
     return keys;
 }
 
-// A test skipped for want of an emulator or its DOS says so, once a test,
-// in the file that ./test.sh counts the reasons of.
-static void skipped_because(const std::string &reason)
+// A test skipped for want of an emulator or its DOS says so, once a test
+// and reason, in the file that ./test.sh counts the reasons of: the reason,
+// and after a tab the record that lacks it (where a record does).
+static void skipped_because(const std::string &reason, const std::string &record = "")
 {
     if (FILE *f = std::fopen(BUILD_DIR "/skipped.log", "a")) {
-        std::fprintf(f, "%s\n", reason.c_str());
+        std::fprintf(f, "%s\t%s\n", reason.c_str(), record.c_str());
         std::fclose(f);
     }
 }
@@ -245,8 +246,14 @@ protected:
     void SetUp() override
     {
         if (!e().missing().empty()) {
-            skipped_because(e().name() + " cannot run here: " + e().missing());
-            GTEST_SKIP() << e().name() << " cannot run here: " << e().missing();
+            // each thing it lacks on its own: a folder that several records need is one reason
+            std::string missing = e().missing();
+            for (size_t at = 0; at <= missing.size();) {
+                size_t end = std::min(missing.find("; ", at), missing.size());
+                skipped_because(missing.substr(at, end - at), e().name());
+                at = end + 2;
+            }
+            GTEST_SKIP() << e().name() << " cannot run here: " << missing;
         }
     }
 
@@ -1380,7 +1387,18 @@ TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
         const emulator &e = describe(key);
         size_t at = r.out.find("== DATEWARD.COM in " + e.name() + " (");
         if (!e.missing().empty()) {
-            EXPECT_NE(r.out.find("== " + e.name() + ": not run: " + e.missing() + " =="), std::string::npos) << r.out;
+            // each thing it lacks said once, with every emulator that lacks it
+            std::string missing = e.missing();
+            for (size_t at = 0; at <= missing.size();) {
+                size_t end = std::min(missing.find("; ", at), missing.size());
+                std::string line = "== not run: " + missing.substr(at, end - at) + " (";
+                size_t said = r.out.find(line);
+                EXPECT_NE(said, std::string::npos) << line << " in\n" << r.out;
+                EXPECT_EQ(r.out.find(line, said + 1), std::string::npos) << "said twice: " << line;
+                std::string names = said == std::string::npos ? "" : r.out.substr(said, r.out.find('\n', said) - said);
+                EXPECT_NE((names + ",").find(" " + e.name() + ","), std::string::npos) << names;
+                at = end + 2;
+            }
             continue;
         }
         ASSERT_NE(at, std::string::npos) << r.out;
