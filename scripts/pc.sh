@@ -134,12 +134,19 @@ boot_floppy() {
 }
 
 # The session's disks, once: the boot floppy with an AUTOEXEC.BAT that
-# runs RUN.BAT from C:, and the hard disk with DIR/disk on it.
+# runs RUN.BAT from C:, and the hard disk with DIR/disk on it and a copy of
+# the kernel's shell, which COMSPEC then names: a shell reloads itself from
+# there, as on a PC that boots DOS from its hard disk. (SvarCOM reloads
+# itself after every program, and from Bochs's floppy drive, at a drive's
+# speed, that took 1.6 s of the guest's time each, 4.1 s of the processor
+# for a table of eight rows; from C:, 1.2 s.)
 emulator_prepare() {
-    printf '@ECHO OFF\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"
+    printf '@ECHO OFF\r\nSET COMSPEC=C:\\COMMAND.COM\r\nC:\r\nCALL RUN.BAT\r\n' > "$dir/AUTOEXEC.BAT"
     boot_floppy "$dir/boot.img" "$dir/AUTOEXEC.BAT"
     hd_image "$dir/hd.img"
-    mcopy -i "$dir/hd.img@@32256" "$dir"/disk/* ::
+    mcopy -i "$dir/boot.img" ::COMMAND.COM "$dir/COMMAND.COM"
+    mcopy -i "$dir/hd.img@@32256" "$dir"/disk/* "$dir/COMMAND.COM" ::
+    rm -f "$dir/COMMAND.COM"
 }
 
 # The clock the machine starts at: the session's date and time (a date
