@@ -3,8 +3,8 @@
 # BIOS, written apart from SeaBIOS. It keeps the century in its CMOS
 # (register 32h) across a reset, so that a clock set to 1900 still reads
 # 1900 when the machine starts again, as a PC's does at power-on; SeaBIOS
-# reads century 20h after a reset. A record in scripts/emulators/ sets
-# what is the kernel's own and then sources this file.
+# reads century 20h after a reset. Its fields come after the defaults and
+# before the kernel's (emulator_record in scripts/session-args.sh).
 #
 # What Bochs does that a session must know (Debian's build of 2.7):
 # - it has no display to do without: its text terminal (term) runs with no
@@ -38,6 +38,7 @@
 
 machine_log=bochs.log
 . "$here/pc.sh"
+cpus="pentium auto"
 # Its BIOS waits 3 s for F12 (its boot menu), and it reads the floppy at
 # the speed of a drive: DOS has booted 5 s (MS-DOS) or 6 s (FreeDOS) after
 # the machine started (measured), a kernel whose shell is slow later.
@@ -120,20 +121,25 @@ END
     )
 }
 
-# machine_run BOOT HD CLOCK [B_IMAGE]: as scripts/pc.sh says; Bochs ends
-# with 1 both when POWEROFF.COM stops it and when it fails, and its log
-# tells them apart.
+# bochs_ended HD STATUS: what a try of bochs_run, on the hard disk HD,
+# ended with, as machine_run says: Bochs ends with 1 both when POWEROFF.COM
+# stops it and when it fails, and its log tells them apart. Its files go.
+bochs_ended() {
+    e_dir=$(dirname "$1")
+    rm -f "$e_dir/bochs-a.img" "$e_dir/bochs-b.img" "$e_dir/bochs-c.img" "$e_dir/bochs-slave.img" \
+        "$e_dir/bochsrc" "$e_dir/bochs.rc" "$e_dir/bochs-screen.txt" "$e_dir"/*.lock
+    if grep -q 'Shutdown port: shutdown requested' "$e_dir/$machine_log" 2>/dev/null; then
+        return 0
+    fi
+    [ "$2" -ne 0 ] || return 3
+    return "$2"
+}
+
+# machine_run BOOT HD CLOCK [B_IMAGE]: as scripts/pc.sh says.
 machine_run() {
     r_status=0
     bochs_run "$@" || r_status=$?
-    r_dir=$(dirname "$2")
-    rm -f "$r_dir/bochs-a.img" "$r_dir/bochs-b.img" "$r_dir/bochs-c.img" "$r_dir/bochs-slave.img" \
-        "$r_dir/bochsrc" "$r_dir/bochs.rc" "$r_dir/bochs-screen.txt" "$r_dir"/*.lock
-    if grep -q 'Shutdown port: shutdown requested' "$r_dir/$machine_log" 2>/dev/null; then
-        return 0
-    fi
-    [ "$r_status" -ne 0 ] || return 3
-    return "$r_status"
+    bochs_ended "$2" "$r_status"
 }
 
 # machine_watched BOOT HD CLOCK: no key is pressed on this machine from
@@ -145,9 +151,7 @@ machine_watched() {
         echo "Bochs here saves no picture of its screen" >&2
         return 2
     fi
-    if [ -n "${protected_b:-}" ]; then
-        machine_run "$1" "$2" "$3" "$protected_b" protected
-    else
-        machine_run "$@"
-    fi
+    w_status=0
+    bochs_run "$1" "$2" "$3" ${protected_b:+"$protected_b" protected} || w_status=$?
+    bochs_ended "$2" "$w_status"
 }

@@ -29,7 +29,6 @@ boot_try() {
         fi
     done
     mv "$dir/run.img" "$boot_disk"
-    rm -f "$dir/run-slave.img"
 }
 
 boot_done() {

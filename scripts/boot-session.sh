@@ -37,11 +37,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 session_args "$@"
-why=$(emulator_missing)
-if [ -n "$why" ]; then
-    echo "$why" >&2
-    exit 2
-fi
+session_can_run ${watch:+watched}
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 rm -rf "$dir/result" "$dir"/*.TXT

@@ -102,11 +102,7 @@ if [ -n "$full_disk" ] && [ -z "$full_drive" ]; then
     echo "$name writes even to a full disk: no --full-disk" >&2
     exit 2
 fi
-why=$(emulator_missing)
-if [ -n "$why" ]; then
-    echo "$why" >&2
-    exit 2
-fi
+session_can_run
 
 # row_words LINE: the row's date, time, fakertc, again, midnight, turn, room and args, from its
 # words as session_args takes them, each on a line of its own; nothing but

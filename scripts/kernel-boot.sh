@@ -1,10 +1,10 @@
 #!/bin/sh
 # DATEWARD.ZIP installed and run at boot as the users of one DOS kernel do
 # it, on the kernel's PC (scripts/pc.sh), from the boot lines given in
-# LINES_FILE. Each boot is a session of scripts/boot-session.sh, with
-# its endings and its tries. The ways its users install it are in the
-# kernel's record in scripts/emulators/ (install; the first unless
-# --install names another):
+# LINES_FILE. Each boot is a session of scripts/boot-session.sh, with its
+# endings and its tries. The ways its users install it are in the kernel's
+# record in scripts/emulators/ (install; the first unless --install names
+# another), and each is a set of functions below:
 #   fdinst  FreeDOS's installer, FDINST, installs the package on the hard
 #           disk, C:, under DOSDIR=C:\FDOS, on a first boot;
 #   copy    BIN\DATEWARD.COM is copied out of the package into C:\DOS;
@@ -18,6 +18,8 @@
 # With --manage, the installer's other actions are tried too: with PKG a
 # second install, PKG LIST and PKG UPDATE after the install; then, after
 # the rows, FDINST REMOVE DATEWARD or PKG RM DATEWARD on one more boot.
+# What it lacks here (an emulator, a tool, an installer beside the
+# floppy) it says on standard error, and exits 2, before anything else.
 #
 # usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--manage] [--row NAME [CLOCK]]...
 #        scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE --picture PNG
@@ -60,58 +62,46 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 [ $# -ge 4 ] || { sed -n 's/^# usage: //p' "$0" >&2; exit 2; }
-kernel=$1 build=$(cd "$2" && pwd) dir=$3
+emulator=$1 build=$(cd "$2" && pwd) dir=$3
 lines=$(tr -d '\r' < "$4")
 shift 4
-way= manage= picture=
 . "$here/session-args.sh"
-emulator_record "$kernel"
+emulator_record "$emulator"
 [ -n "$boot_files" ] || { echo "$name boots no kernel of its own" >&2; exit 2; }
-mkdir -p "$dir"
-dir=$(cd "$dir" && pwd)
-rm -rf "$dir"/*.TXT "$dir/DATEWARD.COM" "$dir/DATEWARD.LST" "$dir/rows"
-mkdir "$dir/rows"
-# The rows, one file each in DIR/rows: its name, then its clock's words.
-n=0
+
+# The rows, parsed once: a line each, "NAME SETCLOCK FAKERTC BOOT_DATE
+# PROTECTED", with - for a word not given.
+way= manage= picture= rows= r_name=
+row_end() {
+    [ -z "$r_name" ] || rows="$rows$r_name ${r_setclock:--} ${r_fakertc:--} ${r_date:--} ${r_protected:--}
+"
+}
+in_row() {
+    [ -n "$r_name" ] || { echo "$1 belongs to a --row" >&2; exit 2; }
+}
 while [ $# -gt 0 ]; do
     case $1 in
         --install) way=$2; shift ;;
         --manage) manage=1 ;;
         --picture) picture=$2; shift ;;
-        --row) n=$((n + 1)); echo "$2" > "$dir/rows/$n"; shift ;;
-        --setclock|--fakertc|--boot-date)
-            [ "$n" -gt 0 ] || { echo "$1 belongs to a --row" >&2; exit 2; }
-            echo "$1 $2" >> "$dir/rows/$n"; shift ;;
-        --protected)
-            [ "$n" -gt 0 ] || { echo "$1 belongs to a --row" >&2; exit 2; }
-            echo "$1 -" >> "$dir/rows/$n" ;;
+        --row) row_end; r_name=$2 r_setclock= r_fakertc= r_date= r_protected=; shift ;;
+        --setclock) in_row "$1"; r_setclock=$2; shift ;;
+        --fakertc) in_row "$1"; r_fakertc=$2; shift ;;
+        --boot-date) in_row "$1"; r_date=$2; shift ;;
+        --protected) in_row "$1"; r_protected=1 ;;
         *) echo "Not an option: $1" >&2; exit 2 ;;
     esac
     shift
 done
+row_end
 [ -n "$way" ] || way=${install%% *}
 case " $install " in
     *" $way "*) ;;
     *) echo "$name's users do not install with $way (they do with: $install)" >&2; exit 2 ;;
 esac
 install=$way
-why=$(emulator_missing)
-command -v unzip >/dev/null || why="unzip is not installed: $(install_hint "install it")"
-[ -z "$why" ] || { echo "$why" >&2; exit 2; }
-fdnpkg=$(folder_path)/FDNPKG.ZIP
-if [ "$install" = fdinst ] && [ ! -f "$fdnpkg" ]; then
-    echo "$fdnpkg is missing" >&2
-    exit 2
-fi
-pkg=$(folder_path)/PKG
-if [ "$install" = pkg ] && [ ! -f "$pkg/PKG.EXE" ]; then
-    echo "$pkg/PKG.EXE is missing" >&2
-    exit 2
-fi
-config=${boot_files% *} autoexec=${boot_files#* }
-# how a boot on a clock of 1900 comes: 0 (set in the boot), 1 (int 19h), reset
-if [ "$reset_keeps_clock" = 1 ]; then restart=reset; else restart=$restarts; fi
 hd=$dir/disk.img c="$dir/disk.img@@32256"
+default_digits=$(echo "$default_time" | tr -d :) # SETCLOCK.COM's time
 
 # dos_text FILE LINES...: a text file as DOS keeps it
 dos_text() {
@@ -125,7 +115,7 @@ dos_text() {
 session() {
     s_dir=$1 s_date=$2
     shift 2
-    "$here/boot-session.sh" "$kernel" "$build" "$dir/$s_dir" "$@" "$s_date"
+    "$here/boot-session.sh" "$emulator" "$build" "$dir/$s_dir" "$@" "$s_date"
 }
 
 # The first and last lines of every boot file here, in CR LF, as RUN.BAT
@@ -139,40 +129,68 @@ batch_end() {
 }
 
 # boot_batch LINE...: one boot of the disk as it is, on an AUTOEXEC.BAT
-# that sets what the installer needs and runs the lines given, then ends
-# the machine.
+# that sets what the installer needs (the way's install_env) and runs the
+# lines given, then ends the machine.
 boot_batch() {
-    case $install in
-        fdinst) set -- 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' 'SET FDNPKG.CFG=C:\FDNPKG.CFG' "$@" ;;
-        pkg) set -- 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP' 'PATH %DOSDIR%;A:\' 'C:' "$@" ;;
-    esac
     mkdir -p "$dir/install-boot"
-    { batch_start; printf '%s\r\n' "$@"; batch_end; } > "$dir/install-boot/AUTOEXEC.BAT"
+    { batch_start; "${install}_env"; printf '%s\r\n' "$@"; batch_end; } > "$dir/install-boot/AUTOEXEC.BAT"
     session install "$boot_date" "$hd" "$dir/install-boot"
 }
 
-# The hard disk, with the test programs on it.
-hd_image "$hd"
-for test_program in $(test_programs); do
-    mcopy -i "$c" "$build/$test_program.COM" ::
-done
+# files_under FOLDER FILE: the files under FOLDER of the disk, one a line,
+# sorted, into DIR/FILE.
+files_under() {
+    mdir -/ -b -i "$c" "::$1" | sed 's|^::/||' | sort > "$dir/$2"
+}
 
-if [ "$install" = fdinst ]; then
-    # First boot: the install, with FDINST and its configuration from FDNPKG.ZIP.
-    unzip -q -o -j "$fdnpkg" BIN/FDINST.EXE BIN/FDNPKG.CFG -d "$dir"
+# An install way WAY is these functions and lines, called by its name:
+#   WAY_missing  what it lacks here beside the record's floppy, a line each
+#   WAY_env      the lines that set what its tools need, in CR LF, at the
+#                start of its install's boot
+#   WAY_install  lays its files on the disk and installs, with a boot where
+#                it takes one, and keeps what it said in DIR
+#   WAY_remove   (--manage) takes the release away again, on one more boot,
+#                and keeps what that said and left (nothing where it has no
+#                way to remove)
+#   WAY_dosdir, WAY_path  the lines of the rows' boot files that set DOSDIR
+#                and the PATH, as its users' boot files do.
+
+fdinst_missing() {
+    [ -f "$(folder_path)/FDNPKG.ZIP" ] || echo "FDNPKG.ZIP, for FDINST, is not beside $floppy in $(folder_path)"
+}
+fdinst_env() {
+    printf '%s\r\n' 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' 'SET FDNPKG.CFG=C:\FDNPKG.CFG'
+}
+fdinst_dosdir='SET DOSDIR=C:\FDOS' fdinst_path='PATH %DOSDIR%\BIN;A:\'
+fdinst_install() {
+    # FDINST and its configuration from FDNPKG.ZIP
+    unzip -q -o -j "$(folder_path)/FDNPKG.ZIP" BIN/FDINST.EXE BIN/FDNPKG.CFG -d "$dir"
     mcopy -i "$c" "$dir/FDINST.EXE" "$dir/FDNPKG.CFG" "$build/DATEWARD.ZIP" ::
     rm -f "$dir/FDINST.EXE" "$dir/FDNPKG.CFG"
     mmd -i "$c" ::FDOS ::TEMP
     boot_batch 'C:\FDINST.EXE INSTALL C:\DATEWARD.ZIP > C:\FDINST.TXT'
     mcopy -n -i "$c" ::FDINST.TXT "$dir/FDINST.TXT"
-    mdir -/ -b -i "$c" ::FDOS | sed 's|^::/||' | sort > "$dir/FILES.TXT"
+    files_under FDOS FILES.TXT
     mcopy -n -i "$c" ::FDOS/BIN/DATEWARD.COM "$dir/DATEWARD.COM" 2>/dev/null || true
     mcopy -n -i "$c" ::FDOS/PACKAGES/DATEWARD.LST "$dir/DATEWARD.LST" 2>/dev/null || true
-    first='SET DOSDIR=C:\FDOS' path='PATH %DOSDIR%\BIN;A:\'
-elif [ "$install" = pkg ]; then
-    # First boot: PKG, where SvarDOS keeps it, with SvarDOS's own PKG.CFG.
+}
+fdinst_remove() {
+    boot_batch 'C:\FDINST.EXE REMOVE DATEWARD > C:\RM.TXT'
+    mcopy -n -i "$c" ::RM.TXT "$dir/"
+    files_under FDOS FILESRM.TXT
+}
+
+pkg_missing() {
+    [ -f "$(folder_path)/PKG/PKG.EXE" ] || echo "PKG/PKG.EXE, SvarDOS's PKG, is not beside $floppy in $(folder_path)"
+}
+pkg_env() {
+    printf '%s\r\n' 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP'
+}
+pkg_dosdir='SET DOSDIR=C:\SVARDOS' pkg_path='PATH %DOSDIR%;A:\'
+pkg_install() {
+    # PKG, where SvarDOS keeps it, with SvarDOS's own PKG.CFG
     mmd -i "$c" ::SVARDOS ::TEMP
-    mcopy -i "$c" "$pkg/PKG.EXE" "$pkg/PKG.LNG" ::SVARDOS/
+    mcopy -i "$c" "$(folder_path)/PKG/PKG.EXE" "$(folder_path)/PKG/PKG.LNG" ::SVARDOS/
     dos_text "$dir/PKG.CFG" 'BOOTDRIVE C' 'DIR BIN C:\SVARDOS' 'DIR PROGS C:\' 'DIR GAMES C:\GAMES' \
         'DIR DRIVERS C:\DRIVERS' 'DIR DEVEL C:\DEVTOOLS'
     mcopy -i "$c" "$dir/PKG.CFG" ::SVARDOS/
@@ -181,115 +199,127 @@ elif [ "$install" = pkg ]; then
     set -- 'PKG INSTALL C:\DATEWARD.ZIP > C:\PKG.TXT'
     [ -z "$manage" ] || set -- "$@" 'PKG INSTALL C:\DATEWARD.ZIP > C:\PKG2.TXT' 'PKG LIST > C:\LIST.TXT' \
         'PKG UPDATE C:\DATEWARD.ZIP > C:\UPDATE.TXT'
-    boot_batch "$@"
+    boot_batch 'PATH %DOSDIR%;A:\' 'C:' "$@"
     mcopy -n -i "$c" ::PKG.TXT "$dir/"
     [ -z "$manage" ] || mcopy -n -i "$c" ::PKG2.TXT ::LIST.TXT ::UPDATE.TXT "$dir/"
-    mdir -/ -b -i "$c" ::SVARDOS | sed 's|^::/||' | sort > "$dir/FILES.TXT"
+    files_under SVARDOS FILES.TXT
     mcopy -n -i "$c" ::SVARDOS/DATEWARD.COM "$dir/DATEWARD.COM" 2>/dev/null || true
-    first='SET DOSDIR=C:\SVARDOS' path='PATH %DOSDIR%;A:\'
-else
-    # The program copied out of the package into C:\DOS, as the README says.
+}
+pkg_remove() {
+    boot_batch 'PATH %DOSDIR%;A:\' 'C:' 'PKG RM DATEWARD > C:\RM.TXT'
+    mcopy -n -i "$c" ::RM.TXT "$dir/"
+    files_under SVARDOS FILESRM.TXT
+}
+
+copy_missing() { :; }
+copy_env() { :; }
+copy_dosdir=REM copy_path='PATH C:\DOS;A:\'
+copy_install() {
+    # the program copied out of the package into C:\DOS, as the README says
     unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/DATEWARD.COM"
     mmd -i "$c" ::DOS
     mcopy -i "$c" "$dir/DATEWARD.COM" ::DOS/DATEWARD.COM
-    first='REM' path='PATH C:\DOS;A:\'
-fi
+}
+copy_remove() { :; }
 
-# boot_files ROW_DIR SETCLOCK FAKERTC LINES RESTART KEYS: the kernel's own boot
-# files in ROW_DIR, for a boot on the clock (SETCLOCK, written before an
-# restart where RESTART is 1, or a reset where it is reset), the boot lines, and what the test
-# reads after them (or, with picture, the screen); their names, to lay on
-# the floppy, in ROW_DIR/files. Where no key is pressed on the machine from
-# outside (keyboard=0), KEYS.COM answers the boot's pauses with KEYS (a key,
-# then the text that asks for it) and leaves their count in PAUSES.TXT.
+# What is lacking here: the emulator (with what a watched boot needs), the
+# unzip the package is read with, the way's own tools.
+why=$(emulator_missing watched; command -v unzip >/dev/null || echo "unzip is not installed: $(install_hint "install it")";
+      "${install}_missing")
+[ -z "$why" ] || { echo "$why" >&2; exit 2; }
+
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+rm -rf "$dir"/*.TXT "$dir/DATEWARD.COM" "$dir/DATEWARD.LST"
+config=${boot_files% *} autoexec=${boot_files#* }
+# how a boot on a clock of 1900 comes: 0 (set in the boot), 1 (int 19h), reset
+if [ "$reset_keeps_clock" = 1 ]; then restart=reset; else restart=$restarts; fi
+
+# The hard disk, with the test programs on it, and the release installed.
+hd_image "$hd"
+set --
+for test_program in $(test_programs); do
+    set -- "$@" "$build/$test_program.COM"
+done
+mcopy -i "$c" "$@" ::
+"${install}_install"
+
+# boot_files ROW_DIR: the kernel's own boot files in ROW_DIR/boot, for a
+# boot of the row (r_setclock, r_fakertc, r_restart, r_lines, r_keys; with
+# picture, the screen saved once DATEWARD has said its last line): on the
+# clock (SETCLOCK, written before a restart where r_restart is 1, or a
+# reset where it is reset), the boot lines, and what the test reads after
+# them. Where no key is pressed on the machine from outside (keyboard=0),
+# KEYS.COM answers the boot's pauses with r_keys (a key, then the text
+# that asks for it) and leaves their count in PAUSES.TXT.
 boot_files() {
-    b_dir=$1 b_setclock=$2 b_fakertc=$3 b_lines=$4 b_restart=$5 b_keys=$6
-    mkdir -p "$b_dir/boot"
+    mkdir -p "$1/boot"
     {
         batch_start
-        printf '%s\r\n' "$first" "$path" 'C:'
-        if [ -n "$b_setclock" ] && [ "$b_restart" != 0 ]; then
-            printf '%s\r\n' 'IF EXIST C:\RESTART.TXT GOTO booted' 'ECHO once> C:\RESTART.TXT' \
-                "SETCLOCK.COM $b_setclock $(echo "$default_time" | tr -d :)" \
-                "RESTART.COM$([ "$b_restart" = 1 ] || echo ' RESET')" ':booted'
-        elif [ -n "$b_setclock" ]; then
-            printf '%s\r\n' "SETCLOCK.COM $b_setclock $(echo "$default_time" | tr -d :)"
+        printf '%s\r\n' "$(value_of "${install}_dosdir")" "$(value_of "${install}_path")" 'C:'
+        setclock="SETCLOCK.COM $r_setclock $default_digits"
+        if [ -n "$r_setclock" ] && [ "$r_restart" != 0 ]; then
+            printf '%s\r\n' 'IF EXIST C:\RESTART.TXT GOTO booted' 'ECHO once> C:\RESTART.TXT' "$setclock" \
+                "RESTART.COM$([ "$r_restart" = 1 ] || echo ' RESET')" ':booted'
+        elif [ -n "$r_setclock" ]; then
+            printf '%s\r\n' "$setclock"
         fi
-        [ -z "$b_fakertc" ] || printf '%s\r\n' "FAKERTC.COM $b_fakertc"
+        [ -z "$r_fakertc" ] || printf '%s\r\n' "FAKERTC.COM $r_fakertc"
         if [ -n "$picture" ]; then
             printf '%s\r\n' 'CLS' 'ECHO ON'
-            printf '%s\n' "$b_lines" | sed 's/$/\r/'
+            printf '%s\n' "$r_lines" | sed 's/$/\r/'
             printf '%s\r\n' '@PAUSE > NUL'
         else
             printf '%s\r\n' 'CHECKDAT.COM > BEFORE.TXT' 'CLS'
-            [ "$keyboard" = 1 ] || printf '%s\r\n' "KEYS.COM $b_keys"
-            printf '%s\n' "$b_lines" | sed 's/$/\r/'
+            [ "$keyboard" = 1 ] || printf '%s\r\n' "KEYS.COM $r_keys"
+            printf '%s\n' "$r_lines" | sed 's/$/\r/'
             printf '%s\r\n' 'CHECKDAT.COM > AFTER.TXT' 'SCREEN.COM > SCREEN.TXT'
             [ "$keyboard" = 1 ] || printf '%s\r\n' 'KEYS.COM > C:\PAUSES.TXT'
             printf '%s\r\n' 'DATEWARD.COM > AGAIN.TXT'
             batch_end
         fi
-    } > "$b_dir/boot/$autoexec"
+    } > "$1/boot/$autoexec"
     if [ "$install" = fdinst ]; then
-        # SWITCHES=/N, as on FreeDOS's own floppy: no 2 s wait for F5 or F8
-        dos_text "$b_dir/boot/$config" 'SWITCHES=/N' 'FILES=20' 'BUFFERS=20' 'DOS=HIGH' \
+        # FreeDOS's installed boot files: SWITCHES=/N, as on FreeDOS's own
+        # floppy (no 2 s wait for F5 or F8), and its shell runs FDAUTO.BAT
+        dos_text "$1/boot/$config" 'SWITCHES=/N' 'FILES=20' 'BUFFERS=20' 'DOS=HIGH' \
             "SHELL=A:\\COMMAND.COM A:\\ /E:512 /P=A:\\$autoexec"
     fi # elsewhere the floppy's own CONFIG.SYS runs AUTOEXEC.BAT
 }
 
 if [ -n "$picture" ]; then
     mkdir -p "$dir/picture"
-    boot_files "$dir/picture" 19000315 '' "$lines" "$restart" ''
+    r_setclock=19000315 r_fakertc= r_restart=$restart r_lines=$lines r_keys=
+    boot_files "$dir/picture"
     cp "$hd" "$dir/picture/disk.img"
-    # shellcheck disable=SC2046
     session picture "$boot_date" "$dir/picture/disk.img" "$dir/picture/boot" --picture "$picture" \
         "Setting system date to :"
-    rm -rf "$hd" "$dir/picture" "$dir/rows"
+    rm -rf "$hd" "$dir/picture"
     exit 0
 fi
 
 # The rows: each boot on a copy of the installed disk.
-for row in $(ls "$dir/rows" | sort -n); do
-    set -- $(cat "$dir/rows/$row")
-    r_name=$1 r_setclock= r_fakertc= r_date= r_protected= r_lines=$lines
-    shift
-    while [ $# -gt 0 ]; do
-        case $1 in
-            --setclock) r_setclock=$2 ;;
-            --fakertc) r_fakertc=$2 ;;
-            --boot-date) r_date=$2 ;;
-            --protected) r_protected=1 ;;
-        esac
-        shift 2
+printf '%s' "$rows" | while read -r r_name r_setclock r_fakertc r_date r_protected; do
+    for field in r_setclock r_fakertc r_date r_protected; do
+        [ "$(value_of "$field")" != - ] || eval "$field="
     done
     r_dir=$dir/$r_name
     rm -rf "$r_dir"
     mkdir -p "$r_dir"
     cp "$hd" "$r_dir/disk.img"
     set --
-    r_restart=$restart r_keys="R $pause_prompt" r_pauses=
+    r_restart=$restart r_keys="R $pause_prompt" r_lines=$lines r_pauses=
     [ "$keyboard" = 1 ] || r_pauses=::PAUSES.TXT
     if [ -n "$r_protected" ]; then
         mformat -C -f 360 -i "$r_dir/protected.img" ::
         set -- --protected "$r_dir/protected.img"
         r_lines='DATEWARD.COM > B:\OUT.TXT' r_restart=0 r_keys='F ail?'
     fi
-    boot_files "$r_dir" "$r_setclock" "$r_fakertc" "$r_lines" "$r_restart" "$r_keys"
+    boot_files "$r_dir"
     session "$r_name" "${r_date:-$boot_date}" "$r_dir/disk.img" "$r_dir/boot" --watch "$@"
     mcopy -n -i "$r_dir/disk.img@@32256" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT $r_pauses "$r_dir/"
     rm -rf "$r_dir/disk.img" "$r_dir/protected.img" "$r_dir/boot"
 done
 
-if [ -n "$manage" ] && [ "$install" = fdinst ]; then
-    # One more boot: FDINST takes away what it installed.
-    boot_batch 'C:\FDINST.EXE REMOVE DATEWARD > C:\RM.TXT'
-    mcopy -n -i "$c" ::RM.TXT "$dir/"
-    mdir -/ -b -i "$c" ::FDOS | sed 's|^::/||' | sort > "$dir/FILESRM.TXT"
-fi
-if [ -n "$manage" ] && [ "$install" = pkg ]; then
-    # One more boot: PKG takes away what it installed.
-    boot_batch 'PKG RM DATEWARD > C:\RM.TXT'
-    mcopy -n -i "$c" ::RM.TXT "$dir/"
-    mdir -/ -b -i "$c" ::SVARDOS | sed 's|^::/||' | sort > "$dir/FILESRM.TXT"
-fi
-rm -rf "$hd" "$dir/install" "$dir/install-boot" "$dir/rows"
+[ -z "$manage" ] || "${install}_remove"
+rm -rf "$hd" "$dir/install" "$dir/install-boot"

@@ -2,12 +2,15 @@
 # the kernel's boot floppy as A:, the session's files on a FAT16 hard disk,
 # C:, a full floppy as B: where asked for, and the marks that show how far
 # a boot got. Sourced by a machine's script (scripts/qemu.sh,
-# scripts/bochs.sh), which a kernel's record in scripts/emulators/ sources
-# in turn, after setting what is the kernel's own. The machine's script
+# scripts/bochs.sh), first: a kernel's record is composed of the defaults,
+# the machine's fields with these, the kernel's, and the record's own lines
+# (emulator_record in scripts/session-args.sh). The machine's script
 # gives:
 #   machine_log    the file, beside the hard disk, where the machine's BIOS
 #                  log goes, and with it MARK.COM's marks (port 402h)
-#   machine_missing           why the machine cannot run here (empty: it can)
+#   machine_missing [watched]
+#                  why the machine cannot run here, a line each (empty: it
+#                  can); watched: a boot of machine_watched
 #   machine_run BOOT HD CLOCK [B_IMAGE]
 #                  one boot of the floppy BOOT, with HD as C: (and B_IMAGE as
 #                  B:), its clock starting at CLOCK (YYYY-MM-DDTHH:MM:SS, or
@@ -28,7 +31,7 @@ session_date=1997-07-01 # the clock at boot for a session's date before 1980, wh
                         # here takes: SETCLOCK.COM then sets the clock from inside DOS
 full_drive=B
 guest_clock=1
-cpu_mode=${cpu_mode:-real}
+cpu_mode=real
 
 # The folder that the variable named $folder gives, the boot floppy,
 # $floppy, in it, and the folder of the drivers: the one that
@@ -43,8 +46,9 @@ driver_path() {
     if [ -n "$driver_folder" ]; then value_of "$driver_folder"; else printf '%s' "${build:-}"; fi
 }
 
-# What the record lacks here, a line for each folder that is not given or
-# lacks its file, then what the machine lacks: the lines name no record, so
+# emulator_missing [watched]: what the record lacks here, a line for each
+# folder that is not given or lacks its file, then what the machine lacks
+# (for a watched boot, with watched): the lines name no record, so
 # that a folder that several records need is said once (run.sh and test.sh
 # list the records beside it). (Every test reads every record: the folders
 # are read without a subshell.)
@@ -63,7 +67,7 @@ emulator_missing() {
             echo "$driver_folder names a folder without $drivers: $m_drivers"
         fi
     fi
-    machine_missing
+    machine_missing "$@"
 }
 
 early() {
@@ -172,10 +176,10 @@ emulator_boot() {
     mkdir "$dir/result"
     mcopy -n -i "$dir/run.img@@32256" '::*.TXT' "$dir/result/"
     [ ! -f "$dir/full.img" ] || mv "$dir/full.img" "$dir/result/FULL.IMG"
-    rm -f "$dir/run.img" "$dir/run-slave.img"
+    rm -f "$dir/run.img"
 }
 
 # What the session leaves besides DOS's files.
 emulator_done() {
-    rm -f "$dir/boot.img" "$dir/hd.img" "$dir/hd-slave.img" "$dir/AUTOEXEC.BAT"
+    rm -f "$dir/boot.img" "$dir/hd.img" "$dir/AUTOEXEC.BAT"
 }

@@ -1,11 +1,12 @@
 # The QEMU machine that a DOS kernel's record boots by default: an ISA PC
 # on SeaBIOS (scripts/pc.sh: the disks and the marks), QEMU's exit port,
-# SeaBIOS's debug log, and the screen and keyboard over QMP. A record in
-# scripts/emulators/ sets what is the kernel's own and then sources this
-# file.
+# SeaBIOS's debug log, and the screen and keyboard over QMP. Its fields
+# come after the defaults and before the kernel's (emulator_record in
+# scripts/session-args.sh).
 
 machine_log=seabios.log
 . "$here/pc.sh"
+cpus="486 pentium auto"
 
 # QEMU's threads read the disks in the host's time while the guest runs
 # on: a boot may end a second late on the guest's clock (measured: 2 of 135
@@ -26,6 +27,10 @@ finished_status=$((exit_value * 2 + 1))
 machine_missing() {
     if ! command -v qemu-system-i386 >/dev/null || ! command -v mformat >/dev/null; then
         echo "QEMU or mtools is not installed: $(install_hint "install them")"
+    fi
+    # its watcher of a boot's screen is a script of Node's
+    if [ "${1:-}" = watched ] && ! command -v node >/dev/null; then
+        echo "Node.js is not installed: $(install_hint "install it")"
     fi
 }
 
@@ -54,13 +59,16 @@ qemu_run() {
     slave=${hd%.img}-slave.img
     rm -f "$slave"
     truncate -s 1M "$slave"
+    q_status=0
     qemu-system-i386 -M isapc -cpu "$model" -m 4 -icount shift=7 \
         -rtc "base=$rtc,clock=vm" \
         -drive "file=$boot,if=floppy,format=raw,index=0" \
         -drive "file=$hd,if=ide,format=raw,index=0" -drive "file=$slave,if=ide,format=raw,index=1" \
         "$@" -nic none -display none -device isa-debug-exit,iobase=0xf4,iosize=0x04 \
         -chardev "file,id=seabios,path=$(dirname "$hd")/$machine_log" \
-        -device isa-debugcon,iobase=0x402,chardev=seabios -no-reboot -boot a
+        -device isa-debugcon,iobase=0x402,chardev=seabios -no-reboot -boot a || q_status=$?
+    rm -f "$slave"
+    return "$q_status"
 }
 
 # qemu_ended STATUS: what QEMU's exit status says of a try: 0 when the
@@ -89,7 +97,6 @@ machine_run() {
 # stands on it, and ends QEMU. With protected_b, a write-protected floppy
 # is B:, and DOS's critical error ("Abort, Retry, Fail?") is answered with F.
 machine_watched() {
-    command -v node >/dev/null || { echo "Node.js is not installed: $(install_hint "install it")" >&2; return 2; }
     sock=$(dirname "$2")/qmp.sock
     rm -f "$sock"
     w_boot=$1 w_hd=$2 w_rtc=$3

@@ -28,11 +28,17 @@ emulator_list() {
     done | LC_ALL=C sort
 }
 
-# emulator_record EMULATOR: its record's fields, in this shell. This is
-# where each field is described; a record in scripts/emulators/ gives the
-# values that are its own, and the tests and scripts read them by name
-# (emulator_describe).
+# emulator_record EMULATOR: its record's fields, in this shell, composed in
+# one order: the defaults here, where each field is described; for a DOS
+# kernel's record, then its machine's (scripts/MACHINE.sh, with the PC of
+# scripts/pc.sh) and its kernel's (scripts/kernels/KERNEL.sh); last the
+# record's own lines (scripts/emulators/EMULATOR.sh), which name the kernel
+# and the machine and give what is the record's alone. The tests and
+# scripts read the fields by name (emulator_describe).
 emulator_record() {
+    kernel=              # a DOS kernel's record: the kernel, its file in scripts/kernels/
+    machine=             # and the machine that emulates the PC it boots on, its script in
+                         # scripts/ (qemu, scripts/qemu.sh, unless the record names another)
     name=                # as people write it
     version=             # what its DOS's VER (or VER /R) says of itself, in part
     cpus=                # the processors it emulates, as --cpu takes them; auto last
@@ -58,8 +64,6 @@ emulator_record() {
     full_drive=          # the drive of a full floppy, where a write to one is cut
                          # short (empty: it writes even to a full disk)
     # A DOS kernel booted from its own floppy on a PC (scripts/pc.sh) also has:
-    machine=             # the machine that emulates the PC: its script in scripts/, qemu
-                         # (scripts/qemu.sh) unless the record names another
     folder=              # the variable that names the folder of its boot floppy
     floppy=              # the boot floppy's file name in that folder
     early_boot=          # what the kernel does at boot with a clock before 1980: the
@@ -101,7 +105,15 @@ emulator_record() {
                          # (empty: the program runs, its report on the screen)
     critical_prompt=     # how DOS asks about a disk error ("Abort, Retry, Fail?")
     emulator_reached_batch() { :; } # where an emulator cannot tell, it did
+    # the record names its kernel and machine (a first reading, whose other
+    # lines the last one gives again, over the machine's and the kernel's)
     . "$here/emulators/$1.sh"
+    if [ -n "$kernel" ]; then
+        [ -n "$machine" ] || machine=qemu
+        . "$here/$machine.sh"
+        . "$here/kernels/$kernel.sh"
+        . "$here/emulators/$1.sh"
+    fi
 }
 
 # install_hint BY_HAND: what a record that lacks a tool the set-up installs
@@ -121,6 +133,13 @@ emulator_why() {
 $(emulator_missing)
 END
     printf '%s\n' "$w_why"
+}
+
+# session_can_run [watched]: where the record read cannot run here (for a
+# watched boot, with watched), says why on standard error and exits 2.
+session_can_run() {
+    c_why=$(emulator_missing "$@")
+    [ -z "$c_why" ] || { echo "$c_why" >&2; exit 2; }
 }
 
 # The fields of a record, as emulator_record above lists them: each line

@@ -1,22 +1,4 @@
-# Enhanced DR-DOS 7.10 on a PC (scripts/pc.sh), QEMU's unless a record that
-# sources this one names another machine: the kernel
-# with the SvarCOM shell, as SvarDOS ships them, on a floppy that DATEWARD
-# does not ship; the variable folder names its folder. The fields are
-# described in scripts/session-args.sh (emulator_record).
+# Enhanced DR-DOS 7.10 with SvarCOM on QEMU's PC (scripts/qemu.sh). The
+# fields are described in scripts/session-args.sh (emulator_record).
 
-name="Enhanced DR-DOS"
-version="Enhanced DR-DOS kernel 20250427"  # as VER /R says it
-folder=DATEWARD_EDRDOS
-floppy=EDRBOOT.IMG
-cpus="486 pentium auto"
-early_boot=1980-01-01          # the clock is left as it is
-late_boot=02:08:26             # booted from about 23:59, its DOS time is 21:50:34 early
-install="copy pkg"             # PKG as on SvarDOS
-restarts=1
-boot_files="CONFIG.SYS AUTOEXEC.BAT"
-config_first=SWITCHES=/F       # no 2 s wait for F5 or F8 at boot
-dos_sets_clock=1
-protected_refusal=             # the redirection fails without a word: the report on the screen
-pause_prompt="Press any key to continue"
-[ -n "$machine" ] || machine=qemu
-. "$here/$machine.sh"
+kernel=edrdos

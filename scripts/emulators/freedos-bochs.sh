@@ -1,8 +1,7 @@
-# FreeDOS on the Bochs machine (scripts/bochs.sh), with Bochs's own BIOS: the
-# kernel's record, on the second BIOS. The fields are described in
-# scripts/session-args.sh (emulator_record).
+# FreeDOS 1.3 on the Bochs machine (scripts/bochs.sh), with Bochs's own
+# BIOS. The fields are described in scripts/session-args.sh
+# (emulator_record).
 
+kernel=freedos
 machine=bochs
-. "$here/emulators/freedos.sh"
 name="FreeDOS on Bochs"
-cpus="pentium auto"

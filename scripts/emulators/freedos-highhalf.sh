@@ -11,7 +11,7 @@
 # value in a high half across int 1Ah, which the BIOS does not promise).
 # Every table's rows give what they give without the driver all the same.
 
-. "$here/emulators/freedos.sh"
+kernel=freedos
 name="FreeDOS with HIGHHALF"
 drivers=HIGHHALF.COM
 config_first='INSTALL=A:\HIGHHALF.COM'

@@ -7,7 +7,7 @@
 # driver_folder names its folder. The fields are described in
 # scripts/session-args.sh (emulator_record).
 
-. "$here/emulators/freedos.sh"
+kernel=freedos
 name="FreeDOS under JEMMEX"
 driver_folder=DATEWARD_JEMM
 drivers=JEMMEX.EXE

@@ -1,9 +1,8 @@
-# MS-DOS on the Bochs machine (scripts/bochs.sh), with Bochs's own BIOS: the
-# kernel's record, on the second BIOS. The fields are described in
-# scripts/session-args.sh (emulator_record).
+# MS-DOS 4.00 on the Bochs machine (scripts/bochs.sh), with Bochs's own
+# BIOS. The fields are described in scripts/session-args.sh
+# (emulator_record).
 
+kernel=msdos4
 machine=bochs
-. "$here/emulators/msdos4.sh"
 name="MS-DOS on Bochs"
-cpus="pentium auto"
 late_boot=                     # on this BIOS, its DOS starts at the time of day of the clock

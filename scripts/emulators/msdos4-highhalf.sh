@@ -5,7 +5,7 @@
 # do. MS-DOS's own record, with the driver, for the tables of rows. The
 # fields are described in scripts/session-args.sh (emulator_record).
 
-. "$here/emulators/msdos4.sh"
+kernel=msdos4
 name="MS-DOS 4.00 with HIGHHALF"
 drivers=HIGHHALF.COM
 config_first='INSTALL=A:\HIGHHALF.COM'

@@ -397,6 +397,40 @@ static void expect_time_line(const std::string &out, const std::string &bios, st
         << "no time line from " << first << " to " << last << " in:\n" << out;
 }
 
+// How DOS's time and the real-time clock stand around a row's run, from the
+// record's fields alone (guest_clock, boot_seconds, shell_seconds). Where
+// the emulator's clock follows the guest's instructions (QEMU's -icount,
+// Bochs's sync=none), DOS's time is the same however busy the host is, but
+// for QEMU's disk: the guest runs on while QEMU's threads read it, in the
+// host's time. So DOS starts at the time the row set, or at the machine's
+// boot up to boot_seconds after it (the time its BIOS and DOS take to boot
+// on that clock: Bochs's BIOS waits 3 s for a key, and its floppy drive
+// runs at a drive's speed; on QEMU a second, measured in 2 of 135 sessions
+// at three and six times as many at once as there are cores, none later);
+// a row after the first starts up to shell_seconds after the time set (its
+// shell's time from SETCLOCK.COM to CHECKDAT.COM); and a run takes a second
+// at most, and the shell's time to the program and back. Where the host's
+// clock moves the emulator's, a busy host spends more of its seconds: DOS
+// starts up to 2 s after the time set, and may stand a second before it (its
+// time comes from timer ticks), and a run may take up to 10 s (DOSBox and
+// DOSBox-X held to this under four suites at once, three rounds); the
+// real-time clock, which a failing read is timed on, runs as the guest's.
+struct row_times {
+    std::time_t early; // DOS's time at the start may stand this much before the time set
+    std::time_t late;  // or this much after it
+    std::time_t run;   // the guest's seconds from CHECKDAT.COM before the run to after it
+    std::time_t busy;  // what a busy host adds to DOS's seconds of a run
+};
+
+static row_times times_of(const emulator &e, bool first_row)
+{
+    std::time_t boot = std::stol(e.field("boot_seconds")), shell = std::stol(e.field("shell_seconds"));
+    std::time_t run = 1 + 2 * shell;
+    if (e.flag("guest_clock"))
+        return {0, first_row ? boot : shell, run, 0};
+    return {1, 2, run, 10 - run}; // DOS's seconds of a run: 10 in all
+}
+
 // The day walks, the longest sessions, come first, so that ctest starts
 // them first. Every day DOS keeps, 1980 to 2099, is walked through the
 // DOS runtime's time and localtime (DAYWALK.COM): by each emulator with a
@@ -657,27 +691,6 @@ protected:
     std::string way() const { return std::get<1>(GetParam()); }
     std::string dir;
 
-    void SetUp() override
-    {
-        OnEmulator::SetUp();
-        if (IsSkipped())
-            return;
-        // the boots' pauses are answered over QMP by a script of Node's
-        if (run({"sh", "-c", "command -v node"}).status != 0) {
-            std::string why = std::string("Node.js is not installed: ") +
-                              (std::getenv("DATEWARD_NO_SETUP") ? "install it" : "run scripts/setup.sh");
-            skipped_because(why);
-            GTEST_SKIP() << why;
-        }
-        std::string folder = std::getenv(e().field("folder").c_str());
-        const char *tool = way() == "fdinst" ? "/FDNPKG.ZIP" : way() == "pkg" ? "/PKG/PKG.EXE" : nullptr;
-        if (tool && read_file(folder + tool).empty()) {
-            std::string why = std::string("no ") + (tool + 1) + " beside " + e().name() + "'s floppy in " + folder;
-            skipped_because(why);
-            GTEST_SKIP() << why;
-        }
-    }
-
     // The install, every boot row, and the installer's other actions.
     void install_and_boot()
     {
@@ -692,6 +705,15 @@ protected:
             argv.insert(argv.end(), r.clock.begin(), r.clock.end());
         }
         run_result r = run(argv, session_env());
+        if (r.status == 2) { // what kernel-boot.sh lacks here, and says
+            std::string why = r.err.substr(0, r.err.find_last_not_of('\n') + 1);
+            for (size_t at = 0; at <= why.size();) {
+                size_t end = std::min(why.find('\n', at), why.size());
+                skipped_because(why.substr(at, end - at), e().name());
+                at = end + 1;
+            }
+            GTEST_SKIP() << e().name() << " cannot boot the release here: " << why;
+        }
         ASSERT_EQ(r.status, 0) << r.err;
     }
 
@@ -753,7 +775,7 @@ protected:
 TEST_P(KernelBoot, InstallsAndRunsTheRelease)
 {
     install_and_boot();
-    if (HasFatalFailure())
+    if (HasFatalFailure() || IsSkipped())
         return;
     std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
     EXPECT_FALSE(com.empty());
@@ -855,26 +877,8 @@ static const time_row times[] = {
 
 class TimeLine : public OnPart {};
 
-// Where the emulator's clock follows the guest's instructions (QEMU's
-// -icount, Bochs's sync=none), DOS's time is the same however busy the
-// host is, but for QEMU's disk: the guest runs on while QEMU's threads
-// read it, in the host's time. So DOS starts at the time the row set (or
-// at the time its kernel boots at, late_boot), or at the boot up to the
-// record's boot_seconds after it: the time its BIOS and DOS take to boot on
-// that clock (Bochs's BIOS waits 3 s for a key, and its floppy drive runs
-// at a drive's speed), and on QEMU a second (measured: 2 of 135 sessions
-// at three and six times as many at once as there are cores, none later);
-// a row after the first starts up to the record's shell_seconds after the
-// time set, the time its shell takes from SETCLOCK.COM to CHECKDAT.COM; a
-// run takes a second of it at most, and the shell's time to the program
-// and back; and the time line lies between the DOS times read before and
-// after. Where the host's clock
-// moves the emulator's, a busy host spends more of its seconds: there DOS
-// starts up to 2 s after the time set (the DOS time comes from timer ticks
-// and may also stand a second before it; DOSBox and DOSBox-X held to this
-// under four suites at once, three rounds), a run may take up to 10 s, and
-// the time line may lie a second either side. Everything else must match
-// exactly.
+// DOS's time at the start, a run's length and the time line are held to
+// what the record allows (times_of); everything else must match exactly.
 TEST_P(TimeLine, ForAnyOtherYear)
 {
     each_row(times, [&](const time_row &r, const dos_run &d, size_t i) {
@@ -884,13 +888,11 @@ TEST_P(TimeLine, ForAnyOtherYear)
         // time its kernel starts at
         bool boot = std::get<1>(GetParam()) + i == 0;
         std::string time = boot && !e().field("late_boot").empty() ? e().field("late_boot") : r.clock.time;
-        bool exact = e().flag("guest_clock");
-        std::time_t shell = std::stol(e().field("shell_seconds"));
-        std::time_t set = seconds(d.before.substr(0, 11) + time), slack = exact ? 0 : 1;
-        std::time_t late = exact ? (boot ? std::stol(e().field("boot_seconds")) : shell) : 2;
-        EXPECT_TRUE(from >= set - slack && from <= set + late) << "the DOS time at the start, " << time;
-        EXPECT_LE(to - from, exact ? 1 + 2 * shell : 10);
-        expect_time_line(d.out, r.bios, from - slack, to + slack);
+        row_times allowed = times_of(e(), boot);
+        std::time_t set = seconds(d.before.substr(0, 11) + time);
+        EXPECT_TRUE(from >= set - allowed.early && from <= set + allowed.late) << "the DOS time at the start, " << time;
+        EXPECT_LE(to - from, allowed.run + allowed.busy);
+        expect_time_line(d.out, r.bios, from - allowed.early, to + allowed.early);
         EXPECT_EQ(d.rc, "0");
         EXPECT_EQ(d.errors, "");
         EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10)) << "the date must not change";
@@ -945,11 +947,9 @@ INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(parts_on_each(rea
 // next tick comes, and where the timer chip stands still too (on the
 // emulators whose chip holds its count: timer_holds): a report within a
 // run's time on the real-time clock, which counts on when the ticks stop
-// (read to the second: at most one apart, and the time the shell takes to
-// go from CHECKDAT.COM to the program and back, a record's shell_seconds
-// twice; a repair is not timed so, since where DOS writes the date to the
-// clock, QEMU's clock moves on by seconds). The DOS date is 1999-12-31 at
-// the start.
+// (times_of's run; a repair is not timed so, since where DOS writes the
+// date to the clock, QEMU's clock moves on by seconds). The DOS date is
+// 1999-12-31 at the start.
 struct failing_row {
     row clock;
     const char *bios; // the clock's date, once read; empty: never read
@@ -983,7 +983,7 @@ TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
         std::string bios = r.bios, before = d.before.substr(0, 10);
         if (bios.empty()) {
             long took = seconds_between(d.clock_before, d.clock_after);
-            EXPECT_TRUE(took >= 0 && took <= 1 + 2 * std::stol(e().field("shell_seconds")))
+            EXPECT_TRUE(took >= 0 && took <= times_of(e(), false).run)
                 << "the clock from " << d.clock_before << " to " << d.clock_after;
             EXPECT_EQ(d.out, banner_lines);
             EXPECT_EQ(d.rc, "1");
@@ -1023,7 +1023,7 @@ class Rollover : public OnEmulator<std::tuple<std::string>> {};
 TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
 {
     // three seconds before midnight once DOS has booted, as long as that may take
-    std::time_t start = seconds("1999-12-31 23:59:57") - std::stol(e().field("boot_seconds"));
+    std::time_t start = seconds("1999-12-31 23:59:57") - times_of(e(), true).late;
     char time[9];
     std::tm t{};
     gmtime_r(&start, &t);
