@@ -13,12 +13,15 @@ struct _dosdate_t {
     unsigned char dayofweek; // not read when setting the date
 };
 
-// C linkage: the DOS runtime defines these in assembly.
+// C linkage: on DOS, read_rtc_date and _dos_setdate are the runtime's
+// assembly (clock.S); time_text is C++, shared by both targets
+// (calendar.cpp).
 extern "C" {
 
 // Reads the real-time clock's date as packed BCD bytes. False when the clock
-// could not be read (on a PC: the BIOS set the carry flag). A month of 00 is
-// no reading either: it is what a PC BIOS without the service leaves.
+// could not be read (on a PC: the BIOS set the carry flag). What a reading
+// means is main's to decide: a month of 00 there is no reading, since a PC
+// BIOS without the service leaves the registers so.
 bool read_rtc_date(unsigned char *century, unsigned char *year, unsigned char *month,
                    unsigned char *day);
 

@@ -42,8 +42,8 @@ mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 rm -rf "$dir/result" "$dir"/*.TXT
 
-export boot_disk boot_given watch protected_b picture picture_text
+# what a try of the boot is given, beside a session's own
 . "$here/session-tries.sh"
-session_run "$here/boot-layout.sh" boot_prepare boot_try ""
+session_run "$here/boot-layout.sh" boot_prepare boot_try "" boot_disk boot_given watch protected_b picture picture_text
 session_call boot_done
 rm -rf "$dir/result"

@@ -3,19 +3,23 @@
 # files). Sourced after session-args.sh, with the record read and here,
 # build, dir and emulator set.
 #
-# session_run LAYOUT PREPARE TRY END: PREPARE makes the emulator's files
-# once, then each try of TRY leaves DOS's files in DIR/result and ends 0
-# when DOS finished, 3 when it did not, and otherwise when the emulator
-# failed, which alone is tried again ($session_tries tries). A try that
-# ends 0 without the file END in DIR/result failed too (END may be empty:
-# no such file). Each runs in a shell of its own under set -eu, with the
-# record's fields as emulator_record reads them and, where LAYOUT names a
-# script, its functions. Prints how the session ended and exits 1 unless
-# it finished; then holds DOS to its record: its cpu_mode and boot_says.
+# session_run LAYOUT PREPARE TRY END [NAME...]: PREPARE makes the
+# emulator's files once, then each try of TRY leaves DOS's files in
+# DIR/result and ends 0 when DOS finished, 3 when it did not, and otherwise
+# when the emulator failed, which alone is tried again ($session_tries
+# tries). A try that ends 0 without the file END in DIR/result failed too
+# (END may be empty: no such file). Each runs in a shell of its own under
+# set -eu, with the record's fields as emulator_record reads them and,
+# where LAYOUT names a script, its functions. Prints how the session ended
+# and exits 1 unless it finished; then holds DOS to its record: its
+# cpu_mode and boot_says.
 # What runs in the record's shell: the record, the layout's functions, and
-# the command given.
+# the command given. It is given the environment the session was started
+# in (the kernels' folders among it), these variables of the session, and
+# the caller's NAMEs: nothing else.
 in_record='set -eu; . "$here/session-args.sh"; emulator_record "$1"; shift
            [ -z "$layout" ] || . "$layout"; "$@"'
+try_gets="here build dir cpu date time session_limit session_wall_limit layout"
 
 # session_call FUNCTION: FUNCTION in the record's shell, as session_run
 # calls the layout's (after it, for what a session leaves).
@@ -25,7 +29,9 @@ session_call() {
 
 session_run() {
     layout=$1 prepare=$2 try=$3 end=$4
-    export here build dir cpu date time session_limit session_wall_limit layout
+    shift 4
+    # shellcheck disable=SC2086
+    export $try_gets "$@"
     started=$(date +%s%N)
     log=$dir/$emulator.log
     if ! session_call "$prepare" > "$log" 2>&1; then
@@ -74,14 +80,14 @@ session_run() {
         *) echo "$name: the emulator failed $tries times (it crashed, gave no result, or did not boot as far as the batch); its last log is $log" >&2; exit 1 ;;
     esac
     # DOS came up as the record says: in its mode, with its line on the screen.
-    machine=
+    not_as_said=
     if [ -n "$cpu_mode" ] && [ "$(tr -d '\r' < "$dir/result/MODE.TXT" 2>/dev/null)" != "$cpu_mode" ]; then
-        machine="DOS ran in $(tr -d '\r' < "$dir/result/MODE.TXT" 2>/dev/null || echo 'a mode it did not say') mode, not in $cpu_mode mode"
+        not_as_said="DOS ran in $(tr -d '\r' < "$dir/result/MODE.TXT" 2>/dev/null || echo 'a mode it did not say') mode, not in $cpu_mode mode"
     elif [ -n "$boot_says" ] && ! grep -q "$boot_says" "$dir/result/BOOT.TXT" 2>/dev/null; then
-        machine="\"$boot_says\" did not stand on the screen after the boot"
+        not_as_said="\"$boot_says\" did not stand on the screen after the boot"
     fi
-    if [ -n "$machine" ]; then
-        echo "$name: the set-up failed: $machine as its record says; the screen after the boot is in $dir/BOOT.TXT" >&2
+    if [ -n "$not_as_said" ]; then
+        echo "$name: the set-up failed: $not_as_said as its record says; the screen after the boot is in $dir/BOOT.TXT" >&2
         cp "$dir/result/BOOT.TXT" "$dir/" 2>/dev/null || true
         exit 1
     fi
