@@ -78,7 +78,8 @@ struct emulator {
 
 // Every record, as dos-session.sh --records gives them: read once a
 // process, when the tests are listed or run, so that a new record needs no
-// new build.
+// new code (the build relinks the tests where a record changes, and ctest
+// lists them again).
 static std::map<std::string, emulator> &records()
 {
     static std::map<std::string, emulator> known = [] {
