@@ -573,10 +573,23 @@ static std::string boot_lines(const std::string &way)
     return readme.substr(from, readme.find("```", from) - from);
 }
 
+// The ways to install the release that some record's users have.
+static std::set<std::string> install_ways()
+{
+    std::set<std::string> ways;
+    for (const std::string &key : emulators()) {
+        std::istringstream in(describe(key).field("install"));
+        for (std::string way; in >> way;)
+            ways.insert(way);
+    }
+    return ways;
+}
+
 TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
 {
     std::string notes = read_file(SOURCE_DIR "/package/DATEWARD.TXT.in");
-    for (const char *way : {"fdinst", "copy", "pkg"}) {
+    ASSERT_FALSE(install_ways().empty());
+    for (const std::string &way : install_ways()) {
         std::string lines = boot_lines(way), indented;
         ASSERT_NE(lines.find("DATEWARD.COM\n"), std::string::npos) << way << ": " << lines;
         std::istringstream in(lines);
