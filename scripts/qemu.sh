@@ -8,10 +8,13 @@ machine_log=seabios.log
 . "$here/pc.sh"
 cpus="486 pentium auto"
 
-# QEMU's threads read the disks in the host's time while the guest runs
-# on: a boot may end a second late on the guest's clock (measured: 2 of 135
-# sessions, at three and six times as many sessions at once as cores).
+# QEMU's threads read the disks in the host's time while the guest polls
+# for them: a boot may end a second late on the guest's clock (measured: 2
+# of 135 sessions, at three and six times as many sessions at once as
+# cores), and so may a run, from CHECKDAT.COM to CHECKDAT.COM (measured: 1
+# of about 500 failing reads, with four suites at once on 15 cores).
 boot_seconds=1
+disk_seconds=1
 # SeaBIOS goes on giving century 19h once its running clock passes
 # midnight into 2000 (measured: SeaBIOS 1.16.2).
 rollover_bios=01/01/1900

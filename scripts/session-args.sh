@@ -61,6 +61,9 @@ emulator_record() {
     shell_seconds=0      # where its clock follows the guest: the seconds, at most, that
                          # its shell takes from the end of one program of a batch to the
                          # start of the next (0: less than one)
+    disk_seconds=0       # where its clock follows the guest: the seconds that reading a
+                         # program from its disk may add on that clock, at most, on a
+                         # busy host (0: none)
     full_drive=          # the drive of a full floppy, where a write to one is cut
                          # short (empty: it writes even to a full disk)
     # A DOS kernel booted from its own floppy on a PC (scripts/pc.sh) also has:

@@ -399,37 +399,37 @@ static void expect_time_line(const std::string &out, const std::string &bios, st
 }
 
 // How DOS's time and the real-time clock stand around a row's run, from the
-// record's fields alone (guest_clock, boot_seconds, shell_seconds). Where
-// the emulator's clock follows the guest's instructions (QEMU's -icount,
-// Bochs's sync=none), DOS's time is the same however busy the host is, but
-// for QEMU's disk: the guest runs on while QEMU's threads read it, in the
-// host's time. So DOS starts at the time the row set, or at the machine's
-// boot up to boot_seconds after it (the time its BIOS and DOS take to boot
-// on that clock: Bochs's BIOS waits 3 s for a key, and its floppy drive
-// runs at a drive's speed; on QEMU a second, measured in 2 of 135 sessions
-// at three and six times as many at once as there are cores, none later);
-// a row after the first starts up to shell_seconds after the time set (its
-// shell's time from SETCLOCK.COM to CHECKDAT.COM); and a run takes a second
-// at most, and the shell's time to the program and back. Where the host's
-// clock moves the emulator's, a busy host spends more of its seconds: DOS
-// starts up to 2 s after the time set, and may stand a second before it (its
-// time comes from timer ticks), and a run may take up to 10 s (DOSBox and
-// DOSBox-X held to this under four suites at once, three rounds); the
-// real-time clock, which a failing read is timed on, runs as the guest's.
+// record's fields alone (guest_clock, boot_seconds, shell_seconds,
+// disk_seconds). Where the emulator's clock follows the guest's
+// instructions (QEMU's -icount, Bochs's sync=none), DOS's time is the same
+// however busy the host is, but for QEMU's disks: the guest polls on while
+// QEMU's threads read them, in the host's time, and a read may end a second
+// late on that clock (disk_seconds). So DOS starts at the time the row set,
+// or at the machine's boot up to boot_seconds after it (the time its BIOS
+// and DOS take to boot on that clock: Bochs's BIOS waits 3 s for a key, and
+// its floppy drive runs at a drive's speed; on QEMU the disk's second); a
+// row after the first starts up to shell_seconds after the time set (its
+// shell's time from SETCLOCK.COM to CHECKDAT.COM), and the disk's; and a
+// run takes a second at most, the shell's time to the program and back,
+// and the disk's. Where the host's clock moves the emulator's, a busy host
+// spends more of its seconds: DOS starts up to 2 s after the time set, and
+// may stand a second before it (its time comes from timer ticks), and a run
+// may take up to 10 s (DOSBox and DOSBox-X held to this under four suites at
+// once, three rounds).
 struct row_times {
     std::time_t early; // DOS's time at the start may stand this much before the time set
     std::time_t late;  // or this much after it
     std::time_t run;   // the guest's seconds from CHECKDAT.COM before the run to after it
-    std::time_t busy;  // what a busy host adds to DOS's seconds of a run
+    std::time_t busy;  // what a busy host adds to the seconds of a run
 };
 
 static row_times times_of(const emulator &e, bool first_row)
 {
     std::time_t boot = std::stol(e.field("boot_seconds")), shell = std::stol(e.field("shell_seconds"));
-    std::time_t run = 1 + 2 * shell;
+    std::time_t disk = std::stol(e.field("disk_seconds")), run = 1 + 2 * shell;
     if (e.flag("guest_clock"))
-        return {0, first_row ? boot : shell, run, 0};
-    return {1, 2, run, 10 - run}; // DOS's seconds of a run: 10 in all
+        return {0, first_row ? boot : shell + disk, run + disk, 0};
+    return {1, 2, run, 10 - run}; // a run's seconds: 10 in all
 }
 
 // The day walks, the longest sessions, come first, so that ctest starts
@@ -961,9 +961,10 @@ INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(parts_on_each(rea
 // next tick comes, and where the timer chip stands still too (on the
 // emulators whose chip holds its count: timer_holds): a report within a
 // run's time on the real-time clock, which counts on when the ticks stop
-// (times_of's run; a repair is not timed so, since where DOS writes the
-// date to the clock, QEMU's clock moves on by seconds). The DOS date is
-// 1999-12-31 at the start.
+// (times_of's run, and where the host's clock moves the emulator's, a busy
+// host's seconds: there the waits run in the host's time; a repair is not
+// timed so, since where DOS writes the date to the clock, QEMU's clock
+// moves on by seconds). The DOS date is 1999-12-31 at the start.
 struct failing_row {
     row clock;
     const char *bios; // the clock's date, once read; empty: never read
@@ -997,7 +998,8 @@ TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
         std::string bios = r.bios, before = d.before.substr(0, 10);
         if (bios.empty()) {
             long took = seconds_between(d.clock_before, d.clock_after);
-            EXPECT_TRUE(took >= 0 && took <= times_of(e(), false).run)
+            row_times allowed = times_of(e(), false);
+            EXPECT_TRUE(took >= 0 && took <= allowed.run + allowed.busy)
                 << "the clock from " << d.clock_before << " to " << d.clock_after;
             EXPECT_EQ(d.out, banner_lines);
             EXPECT_EQ(d.rc, "1");
