@@ -1411,8 +1411,13 @@ TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
                 size_t said = r.out.find(line);
                 EXPECT_NE(said, std::string::npos) << line << " in\n" << r.out;
                 EXPECT_EQ(r.out.find(line, said + 1), std::string::npos) << "said twice: " << line;
-                std::string names = said == std::string::npos ? "" : r.out.substr(said, r.out.find('\n', said) - said);
-                EXPECT_NE((names + ",").find(" " + e.name() + ","), std::string::npos) << names;
+                // the emulators that lack it: between the line's parentheses, ", " between them
+                std::string names;
+                if (said != std::string::npos) {
+                    size_t from = said + line.size(), to = r.out.find(") ==\n", from);
+                    names = ", " + r.out.substr(from, to == std::string::npos ? 0 : to - from) + ", ";
+                }
+                EXPECT_NE(names.find(", " + e.name() + ", "), std::string::npos) << line << names;
                 at = end + 2;
             }
             continue;
