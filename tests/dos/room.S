@@ -4,24 +4,25 @@
 # taken: a .COM gets the largest free block, and ROOM leaves only that one
 # large enough. BYTES may be LEAST: the least block that DOS loads PROGRAM
 # in, found a paragraph at a time from the least that holds the file and
-# its PSP. The
-# block is filled with A5h bytes before PROGRAM runs. Its stack grows down
-# from the block's top towards its image and data, which PROGRAM has
-# written (or zeroed): so the bytes that the stack took, counted from the
-# top, are those above the first run of 16 A5h bytes, and its bytes that
-# still read A5h.
+# its PSP (a DOS may load a file into less, and spoil what follows the
+# block). The block is filled with A5h bytes before PROGRAM runs. Its stack
+# grows down from the block's top towards its image and data, which
+# PROGRAM has written (or zeroed): so the bytes that the stack took,
+# counted from the top, are those above the first run of 16 A5h bytes from
+# the bottom, and its bytes that still read A5h.
 #
 # REPORT gets one line: "loaded in BYTES bytes, the stack took N", or "not
 # loaded in BYTES bytes: error E" (DOS's error of the load, 8 for too little
-# memory), or "no block of BYTES bytes: error E" where ROOM could not make
-# the block. ROOM ends with PROGRAM's exit status, or 255 where PROGRAM did
-# not run. 8086 code.
+# memory; 0: PROGRAM was loaded in another block), or "no block of BYTES
+# bytes: error E" where ROOM could not make the block (0: no room for it,
+# or another free block as large). ROOM ends with PROGRAM's exit status, or
+# 255 where PROGRAM did not run. 8086 code.
 #
 # How the block is made: ROOM takes every free block, the largest first (F);
-# then, from F's end, it gives back room for PROGRAM's environment (E, which
-# DOS's load takes first, and first fit), one paragraph it keeps (S, so that
-# E and the block stay apart), and the block itself, which is then the
-# largest free one.
+# then, from F's end, it gives back room for PROGRAM's environment (E, as
+# large as ROOM's own with room for PROGRAM's name: DOS's load takes it
+# first, and first fit), one paragraph it keeps (S, so that E and the block
+# stay apart), and the block itself, which is then the largest free one.
 
         .code16
         .section .start, "ax"
