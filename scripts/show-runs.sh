@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs build/dateward, then DATEWARD.COM on each emulator of
-# scripts/emulators/ that can run here, one session each, and shows what it
-# did: its output, its exit status, what it wrote to standard error, and
+# scripts/emulators/ that can run here, one session each, side by side, and
+# shows what it did: its output, its exit status, what it wrote to standard error, and
 # the DOS date before and after. An emulator that cannot run says why in
 # one line. run.sh builds, then runs this. The Linux program is
 # BUILD_DIR/dateward, or the one that DATEWARD_LINUX_PROGRAM names: the
@@ -94,7 +94,9 @@ show() {
     echo "DOS date after:  $(head -n 1 "$d/AFTER1.TXT" | tr -d '\r')"
 }
 
-failed=0 not_run=
+# The sessions run side by side, each in a folder of its own; then each is
+# shown in the order of the records.
+failed=0 not_run= ran=
 for emulator in $(emulator_list); do
     emulator_record "$emulator"
     missing=$(emulator_missing)
@@ -104,6 +106,15 @@ for emulator in $(emulator_list); do
 "
         continue
     fi
+    ran="$ran $emulator"
+    case " $cpus " in *" $cpu "*) ;; *) continue ;; esac
+    [ -z "$full_disk" ] || [ -n "$full_drive" ] || continue
+    ("$here/dos-session.sh" "$emulator" "$build" "$out/$emulator" "$@" > "$out/$emulator.log" 2>&1
+     echo $? > "$out/$emulator.status") &
+done
+wait
+for emulator in $ran; do
+    emulator_record "$emulator"
     echo
     case " $cpus " in
         *" $cpu "*) ;;
@@ -118,9 +129,10 @@ for emulator in $(emulator_list); do
     else clock="the host's date"
     fi
     echo "== $program.COM in $name (processor: $cpu), the clock at $clock =="
-    if "$here/dos-session.sh" "$emulator" "$build" "$out/$emulator" "$@"; then
+    if [ "$(cat "$out/$emulator.status")" = 0 ]; then
         show "$emulator"
     else
+        cat "$out/$emulator.log" >&2
         failed=1
     fi
 done
