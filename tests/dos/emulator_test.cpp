@@ -142,6 +142,18 @@ static void skipped_because(const std::string &reason, const std::string &record
     }
 }
 
+// The pieces of text between each separator and the next.
+static std::vector<std::string> pieces(const std::string &text, const std::string &separator)
+{
+    std::vector<std::string> out;
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = std::min(text.find(separator, at), text.size());
+        out.push_back(text.substr(at, end - at));
+        at = end + separator.size();
+    }
+    return out;
+}
+
 // One run of the program in a session, and the clock it runs on.
 struct row {
     std::string label;      // names the row in the test's messages
@@ -248,13 +260,9 @@ protected:
     {
         if (!e().missing().empty()) {
             // each thing it lacks on its own: a folder that several records need is one reason
-            std::string missing = e().missing();
-            for (size_t at = 0; at <= missing.size();) {
-                size_t end = std::min(missing.find("; ", at), missing.size());
-                skipped_because(missing.substr(at, end - at), e().name());
-                at = end + 2;
-            }
-            GTEST_SKIP() << e().name() << " cannot run here: " << missing;
+            for (const std::string &lacking : pieces(e().missing(), "; "))
+                skipped_because(lacking, e().name());
+            GTEST_SKIP() << e().name() << " cannot run here: " << e().missing();
         }
     }
 
@@ -721,11 +729,8 @@ protected:
         run_result r = run(argv, session_env());
         if (r.status == 2) { // what kernel-boot.sh lacks here, and says
             std::string why = r.err.substr(0, r.err.find_last_not_of('\n') + 1);
-            for (size_t at = 0; at <= why.size();) {
-                size_t end = std::min(why.find('\n', at), why.size());
-                skipped_because(why.substr(at, end - at), e().name());
-                at = end + 1;
-            }
+            for (const std::string &lacking : pieces(why, "\n"))
+                skipped_because(lacking, e().name());
             GTEST_SKIP() << e().name() << " cannot boot the release here: " << why;
         }
         ASSERT_EQ(r.status, 0) << r.err;
@@ -1404,10 +1409,8 @@ TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
         size_t at = r.out.find("== DATEWARD.COM in " + e.name() + " (");
         if (!e.missing().empty()) {
             // each thing it lacks said once, with every emulator that lacks it
-            std::string missing = e.missing();
-            for (size_t at = 0; at <= missing.size();) {
-                size_t end = std::min(missing.find("; ", at), missing.size());
-                std::string line = "== not run: " + missing.substr(at, end - at) + " (";
+            for (const std::string &lacking : pieces(e.missing(), "; ")) {
+                std::string line = "== not run: " + lacking + " (";
                 size_t said = r.out.find(line);
                 EXPECT_NE(said, std::string::npos) << line << " in\n" << r.out;
                 EXPECT_EQ(r.out.find(line, said + 1), std::string::npos) << "said twice: " << line;
@@ -1418,7 +1421,6 @@ TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
                     names = ", " + r.out.substr(from, to == std::string::npos ? 0 : to - from) + ", ";
                 }
                 EXPECT_NE(names.find(", " + e.name() + ", "), std::string::npos) << line << names;
-                at = end + 2;
             }
             continue;
         }
