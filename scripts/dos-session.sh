@@ -17,10 +17,12 @@
 # A session runs the program once, or once for each row of the --rows file
 # (--batch-only: writes DIR/RUN.BAT for them, and runs nothing).
 # Each line there is one row: [DATE [TIME]] [--fakertc R [N]] [--again]
-# [--midnight] [--turn] [--room BYTES] [-- ARGUMENTS]. The first row's date and time are the clock the machine
+# [--midnight] [--turn] [--room BYTES [--entry STATE]] [--program NAME]
+# [-- ARGUMENTS]. The first row's date and time are the clock the machine
 # starts at; a later row's are set by SETCLOCK.COM before it runs (which the
 # record's settable_clock must allow), and a row without a date runs on the
-# clock as it stands. The other options stand for the whole session.
+# clock as it stands; a row's --program runs in that row alone. The other
+# options stand for the whole session.
 #
 # What the session leaves in DIR, as DOS wrote it (CR LF), each name
 # followed by the row's number (1 for a single run):
@@ -104,9 +106,10 @@ if [ -n "$full_disk" ] && [ -z "$full_drive" ]; then
 fi
 session_can_run
 
-# row_words LINE: the row's date, time, fakertc, again, midnight, turn, room and args, from its
-# words as session_args takes them, each on a line of its own; nothing but
-# these may stand in a row. No file names are expanded.
+# row_words LINE: the row's date, time, fakertc, again, midnight, turn,
+# room, entry, program (empty: the session's) and args, from its words as
+# session_args takes them, each on a line of its own; nothing but these may
+# stand in a row. No file names are expanded.
 row_words() {
     (
         set -f
@@ -116,12 +119,13 @@ row_words() {
         for word in "$@"; do
             case $word in
                 --) break ;;
-                --cpu|--full-disk|--program) session_usage "A row takes no $word: give it to the session" ;;
+                --cpu|--full-disk) session_usage "A row takes no $word: give it to the session" ;;
             esac
         done
         session_args "$@"
         [ -n "$date" ] || time=
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$turn" "$room" "$args"
+        [ -n "$program_given" ] || program=
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$turn" "$room" "$entry" "$program" "$args"
     )
 }
 
@@ -134,7 +138,8 @@ row_words() {
 max_rows=64
 rows_read() {
     if [ -z "$rows" ]; then
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$turn" "$room" "$args" > "$dir/row-1.txt"
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$turn" "$room" "$entry" "$program" "$args" \
+            > "$dir/row-1.txt"
         echo "1 ${date:--} ${time:--}" > "$dir/rows.txt"
         return
     fi
@@ -180,7 +185,8 @@ batch() {
     emulator_first_lines
     faked=
     while read -r k d t; do
-        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r u; read -r r; read -r args; } < "$dir/row-$k.txt"
+        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r u; read -r r; read -r s; read -r p
+          read -r args; } < "$dir/row-$k.txt"
         # the stand-in clock off while SETCLOCK.COM reads and sets the clock
         if [ -n "$faked" ]; then
             echo 'FAKERTC.COM OFF'
@@ -200,8 +206,8 @@ batch() {
         [ -n "$f" ] || checkdat="CHECKDAT.COM DATE"
         echo "$checkdat > BEFORE$k.TXT"
         [ -z "$u" ] || echo 'TURN.COM'
-        command="$program.COM $args"
-        [ -z "$r" ] || command="ROOM.COM $r ROOM$k.TXT $command"
+        command="${p:-$program}.COM $args"
+        [ -z "$r" ] || command="ROOM.COM $r ROOM$k.TXT ${s:+/$s }$command"
         run_lines "${out}OUT$k.TXT" "RC$k" "1$k" "$command"
         [ -z "$a" ] || run_lines "OUTAGN$k.TXT" "RCAGN$k" "2$k" "$command"
         echo "$checkdat > AFTER$k.TXT"
@@ -231,7 +237,7 @@ rm -rf "$dir/disk" "$dir/result" "$dir"/*.TXT
 mkdir "$dir/disk"
 rows_read
 set --
-for test_program in $(test_programs) "$program"; do
+for test_program in $(test_programs) DATEWARD; do # every program a row may run
     set -- "$@" "$build/$test_program.COM"
 done
 cp "$@" "$dir/disk/"

@@ -246,9 +246,18 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
                    as on a PC whose memory is nearly all taken, or LEAST: the
                    least block that DOS loads it in. ROOM.COM's report says
                    where it ran and how much stack it took.
+  --entry STATE    with --room: ROOM.COM starts the program itself, in the
+                   state that a parent or a DOS may leave: STATE is one or
+                   more of sp (SP at FFFEh whatever the block, as DOSBox
+                   starts a .COM), df (the direction flag set), cli
+                   (interrupts off), nt (NT and IOPL 3 set, as MS-DOS 4.00
+                   leaves the flags), high (the high halves of the 32-bit
+                   registers set: an 80386 or later) and closed (standard
+                   output closed), with commas between them.
   --full-disk      its standard output goes to a floppy disk that is full, on
                    the emulators below that cut such a write short.
-  --program NAME   NAME.COM of the build folder runs in place of DATEWARD.COM.
+  --program NAME   NAME.COM of the build folder runs in place of DATEWARD.COM
+                   (in a row of --rows: in that row alone).
   -h, --help       this text.
   ARGUMENTS        go to the program.
 
@@ -275,11 +284,13 @@ session_usage() {
     exit 2
 }
 
-# Sets date, time, cpu, fakertc, again, midnight, turn, room, full_disk,
-# program and args from the arguments; the date and time may stand before,
+# Sets date, time, cpu, fakertc, again, midnight, turn, room, entry,
+# full_disk, program (and program_given, where one was given) and args
+# from the arguments; entry as ROOM.COM takes it, a letter a state; the date and time may stand before,
 # between or after the options. Exits 0 after --help, 2 on a wrong use.
 session_args() {
-    date= time= cpu=auto fakertc= again= midnight= turn= room= full_disk= program=DATEWARD args=
+    date= time= cpu=auto fakertc= again= midnight= turn= room= entry= full_disk= program=DATEWARD program_given=
+    args=
     while [ $# -gt 0 ]; do
         case $1 in
             -h|--help) session_help; exit 0 ;;
@@ -308,9 +319,22 @@ session_args() {
                     *) [ $((room % 16)) -eq 0 ] && [ "$room" -ge 16 ] && [ "$room" -le 655360 ] ||
                            session_usage "Not a size of a block: $room (give a multiple of 16 up to 655360)" ;;
                 esac ;;
+            --entry)
+                [ $# -ge 2 ] || session_usage "--entry needs a state: sp, df, cli, nt, high or closed"
+                entry= e_words=$2,
+                while [ -n "$e_words" ]; do
+                    case ${e_words%%,*} in
+                        sp) e_letter=S ;; df) e_letter=D ;; cli) e_letter=I ;;
+                        nt) e_letter=N ;; high) e_letter=H ;; closed) e_letter=C ;;
+                        *) session_usage "Not a state: ${e_words%%,*} (give sp, df, cli, nt, high or closed, with commas between)" ;;
+                    esac
+                    case $entry in *$e_letter*) ;; *) entry=$entry$e_letter ;; esac
+                    e_words=${e_words#*,}
+                done
+                shift 2 ;;
             --full-disk) full_disk=1; shift ;;
             --program) [ $# -ge 2 ] || session_usage "--program needs a name"
-                       program=$2; shift 2 ;;
+                       program=$2 program_given=1; shift 2 ;;
             --) shift; args=$*; break ;;
             -*) session_usage "Not an option: $1" ;;
             *)  if [ -z "$date" ]; then date=$1
@@ -359,6 +383,10 @@ session_args() {
         *) session_usage "Not a program of the build: $program (give one of: $known_programs)" ;;
     esac
     [ -z "$room" ] || [ -z "$again" ] || session_usage "--room runs the program once: no --again"
+    [ -z "$entry" ] || [ -n "$room" ] || session_usage "--entry starts the program from ROOM.COM: give --room too"
+    case $entry:$cpu in
+        *H*:8086|*H*:80186|*H*:286) session_usage "--entry high needs an 80386 or later, not the $cpu" ;;
+    esac
     [ -n "$time" ] || time=$default_time
 }
 

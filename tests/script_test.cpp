@@ -74,7 +74,8 @@ TEST_F(RunScript, HelpExplainsEveryOption)
     EXPECT_EQ(r.status, 0);
     // each a word of its own: 286 is not found inside 80286
     for (const char *word : {"--cpu", "8086", "80186", "286", "386", "486", "pentium", "auto", "--fakertc",
-                             "FAIL", "eight hex digits", "--again", "--midnight", "--room", "LEAST", "--full-disk",
+                             "FAIL", "eight hex digits", "--again", "--midnight", "--room", "LEAST", "--entry", "sp",
+                             "df", "cli", "nt", "high", "closed", "--full-disk",
                              "--program", "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
                              "edrdos", "DATEWARD_MSDOS", "scripts/setup.sh", "DATEWARD_NO_SETUP=1"})
         EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|[\\s(,])" + escaped(word) + "($|[\\s),.:;])")))
@@ -312,6 +313,11 @@ TEST(RunChecks, AWrongUseIsRefusedAndNamed)
         {{"--room", "3K"}, "Not a size: 3K (give bytes, a multiple of 16, or LEAST)\n"},
         {{"--room"}, "--room needs a size in bytes, or LEAST\n"},
         {{"--room", "2912", "--again"}, "--room runs the program once: no --again\n"},
+        {{"--room", "2912", "--entry", "sp,bogus"},
+         "Not a state: bogus (give sp, df, cli, nt, high or closed, with commas between)\n"},
+        {{"--room", "2912", "--entry"}, "--entry needs a state: sp, df, cli, nt, high or closed\n"},
+        {{"--entry", "df"}, "--entry starts the program from ROOM.COM: give --room too\n"},
+        {{"--room", "65536", "--entry", "df,high", "--cpu", "286"}, "--entry high needs an 80386 or later, not the 286\n"},
         {{"--program", "NOSUCH"}, no_such},
         {{"1999-12-31", "08:00:00", "09:00:00"}, "One date and one time at most: 09:00:00 is one word too many\n"},
     };

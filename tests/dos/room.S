@@ -1,34 +1,65 @@
-# ROOM.COM: "ROOM BYTES REPORT PROGRAM [ARGUMENTS]" runs PROGRAM, a .COM
-# file, with the ARGUMENTS, in a block of memory of BYTES bytes (decimal, a
-# multiple of 16, its PSP included), as on a PC whose memory is nearly all
-# taken: a .COM gets the largest free block, and ROOM leaves only that one
-# large enough. BYTES may be LEAST: the least block that DOS loads PROGRAM
-# in, found a paragraph at a time from the least that holds the file and
-# its PSP (a DOS may load a file into less, and spoil what follows the
-# block). The block is filled with A5h bytes before PROGRAM runs. Its stack
-# grows down from the block's top towards its image and data, which
-# PROGRAM has written (or zeroed): so the bytes that the stack took,
-# counted from the top, are those above the first run of 16 A5h bytes from
-# the bottom, and its bytes that still read A5h.
+# ROOM.COM: "ROOM BYTES REPORT [/STATE] PROGRAM [ARGUMENTS]" runs PROGRAM,
+# a .COM file, with the ARGUMENTS, in a block of memory of BYTES bytes
+# (decimal, a multiple of 16, its PSP included), as on a PC whose memory is
+# nearly all taken: a .COM gets the largest free block, and ROOM leaves
+# only that one large enough. BYTES may be LEAST: the least block that DOS
+# loads PROGRAM in, found a paragraph at a time from the least that holds
+# the file and its PSP (a DOS may load a file into less, and spoil what
+# follows the block). The block is filled with A5h bytes before PROGRAM
+# runs, its first 64 KB where it is larger (a .COM's stack lies there). Its
+# stack grows down from the block's top (or from 64 KB) towards its image
+# and data, which PROGRAM has written (or zeroed): so the bytes that the
+# stack took, counted from the top, are those above the first run of 16
+# A5h bytes from the bottom, and its bytes that still read A5h.
+#
+# Without STATE, DOS starts PROGRAM as it starts any (function 4B00h).
+# With it, ROOM has DOS load PROGRAM (4B01h) and starts it itself, as a
+# debugger or a loader of another program may, at PSP:100h with DS, ES and
+# SS at its PSP and SP at the block's top less a word 0 (FFFEh from 64 KB
+# up), in the state that STATE's letters give, as a parent or a DOS may
+# leave it:
+#   S  SP at FFFEh whatever the block, as DOSBox starts a .COM: above a
+#      block smaller than 64 KB, in memory that ROOM keeps (below);
+#   D  the direction flag set;
+#   I  interrupts off;
+#   N  NT and IOPL 3 set, as MS-DOS 4.00 leaves the flags (7246h);
+#   H  the high halves of EAX, EBX, ECX, EDX, ESI, EDI, EBP and ESP set,
+#      each another (A5A1h to A5A8h): this letter needs an 80386;
+#   C  standard output closed (handle 1; ROOM's own stays open).
 #
 # REPORT gets one line: "loaded in BYTES bytes, the stack took N", or "not
 # loaded in BYTES bytes: error E" (DOS's error of the load, 8 for too little
 # memory; 0: PROGRAM was loaded in another block), or "no block of BYTES
 # bytes: error E" where ROOM could not make the block (0: no room for it,
 # or another free block as large). ROOM ends with PROGRAM's exit status, or
-# 255 where PROGRAM did not run. 8086 code.
+# 255 where PROGRAM did not run. 8086 code, but for the H state.
 #
 # How the block is made: ROOM takes every free block, the largest first (F);
 # then, from F's end, it gives back room for PROGRAM's environment (E, as
 # large as ROOM's own with room for PROGRAM's name: DOS's load takes it
 # first, and first fit), one paragraph it keeps (S, so that E and the block
 # stay apart), and the block itself, which is then the largest free one.
+# Above a block under 64 KB, the memory up to 64 KB from its start is a
+# block that ROOM keeps (G): DOSBox writes there, at FFFEh of the PSP, when
+# it loads a .COM, and so may a stack that starts there, and nothing of
+# DOS's or another program's is spoiled.
+#
+# Where ROOM starts PROGRAM itself, DOS's end of PROGRAM returns to ROOM on
+# the stack as it was when ROOM asked for the load (DOS keeps it in ROOM's
+# PSP): so ROOM asks with interrupts off, and moves its own stack below it
+# at once, and writes nothing there until PROGRAM has ended.
 
         .code16
         .section .start, "ax"
         .globl  _start
 
         pattern = 0xa5
+        state_s = 1
+        state_d = 2
+        state_i = 4
+        state_n = 8
+        state_h = 16
+        state_c = 32
 
 _start:
         cld
@@ -54,6 +85,23 @@ _start:
 2:      call    blanks
         mov     $report, %di
         call    name
+        call    blanks
+        cmpb    $'/', (%si)             # the state PROGRAM starts in
+        jne     5f
+        inc     %si
+3:      lodsb
+        mov     $state_letters, %di
+        mov     $1, %ah
+4:      cmpb    $0, (%di)
+        je      5f                      # not a letter of a state: the word ends
+        cmp     (%di), %al
+        je      6f
+        inc     %di
+        shl     %ah
+        jmp     4b
+6:      or      %ah, state
+        jmp     3b
+5:      dec     %si
         call    blanks
         mov     $program, %di
         call    name
@@ -122,13 +170,21 @@ _start:
         jnc     6b
 
 # One load in a block of paras paragraphs.
-try:    mov     f_size, %bx             # F less E, S and the block, with
+try:    xor     %ax, %ax                # G: the rest of 64 KB, and its header
+        cmpw    $0x1000, paras
+        jae     1f
+        mov     $0x1001, %ax
+        sub     paras, %ax
+1:      mov     %ax, g_size
+        mov     f_size, %bx             # F less E, S, the block and G, with
         sub     paras, %bx              # their headers
-        jc      too_small
         jc      too_small
         sub     e_size, %bx
         jc      too_small
         sub     $4, %bx
+        jc      too_small
+        sub     g_size, %bx
+        jc      too_small
         mov     f_segment, %es
         mov     $0x4a, %ah
         int     $0x21
@@ -143,10 +199,29 @@ try:    mov     f_size, %bx             # F less E, S and the block, with
         int     $0x21
         jc      no_block
         mov     %ax, s_segment
-        add     $2, %ax                 # the block, filled
+        mov     g_size, %bx
+        test    %bx, %bx
+        jz      2f
+        mov     $0x48, %ah              # the block for a while, then G after it
+        push    %bx
+        mov     paras, %bx
+        int     $0x21
+        pop     %bx
+        jc      no_block
+        push    %ax
+        dec     %bx
+        mov     $0x48, %ah
+        int     $0x21
+        pop     %es
+        jc      no_block
+        mov     %ax, g_segment
+        mov     $0x49, %ah
+        int     $0x21
+2:      mov     s_segment, %ax          # the block, filled (its first 64 KB)
+        add     $2, %ax
         mov     %ax, %es
         xor     %di, %di
-        mov     paras, %cx
+        call    scanned
         shl     %cx
         shl     %cx
         shl     %cx                     # 8 words a paragraph
@@ -167,10 +242,17 @@ try:    mov     f_size, %bx             # F less E, S and the block, with
         mov     %ss, saved_ss
         mov     %sp, saved_sp
         mov     $0x4b00, %ax
-        mov     $program, %dx
+        cmpb    $0, state
+        je      1f
+        inc     %ax                     # 4B01h: loaded, not started
+1:      mov     $program, %dx
         mov     $parameters, %bx
-        int     $0x21
         cli
+        int     $0x21
+        jc      ended
+        cmpb    $0, %cs:state
+        jne     start
+ended:  cli
         mov     %cs:saved_ss, %ss
         mov     %cs:saved_sp, %sp
         sti
@@ -178,7 +260,13 @@ try:    mov     f_size, %bx             # F less E, S and the block, with
         cld
         mov     %ax, error
         pushf
-        mov     s_segment, %es          # S, and F as it was
+        mov     g_segment, %ax          # G, S, and F as it was
+        test    %ax, %ax
+        jz      1f
+        mov     %ax, %es
+        mov     $0x49, %ah
+        int     $0x21
+1:      mov     s_segment, %es
         mov     $0x49, %ah
         int     $0x21
         mov     f_segment, %es
@@ -192,7 +280,72 @@ try:    mov     f_size, %bx             # F less E, S and the block, with
         cmpw    $8, error
         jne     not_loaded
         incw    paras
+        movw    $0, g_segment
         jmp     try
+
+# PROGRAM loaded (4B01h): started here in the state asked for, with
+# interrupts off since the load (see the header), and without a push on
+# ROOM's stack after its last call of DOS.
+start:  sub     $128, %sp
+        mov     %cs:s_segment, %bx      # BX: PROGRAM's PSP, made current
+        add     $2, %bx
+        mov     $0x50, %ah
+        int     $0x21
+        mov     %bx, %es                # DOS's end of PROGRAM comes to ROOM
+        movw    $child_ended, %es:0x0a
+        mov     %cs, %es:0x0c
+        testb   $state_c, %cs:state
+        jz      1f
+        mov     %bx, %dx
+        mov     $1, %bx                 # PROGRAM's standard output closed
+        mov     $0x3e, %ah
+        int     $0x21
+        mov     %dx, %bx
+1:      mov     %cs:paras, %ax          # its stack's top: the block's end, or
+        mov     $4, %cl                 # 64 KB (0)
+        cmp     $0x1000, %ax
+        jb      2f
+        xor     %ax, %ax
+2:      shl     %cl, %ax
+        testb   $state_s, %cs:state
+        jz      3f
+        xor     %ax, %ax
+3:      mov     $0x0202, %dx            # the flags: IF, and bit 1
+        mov     %cs:state, %cl
+        testb   $state_d, %cl
+        jz      4f
+        or      $0x0400, %dx
+4:      testb   $state_i, %cl
+        jz      5f
+        and     $~0x0200, %dx
+5:      testb   $state_n, %cl
+        jz      6f
+        or      $0x7000, %dx
+6:      mov     %bx, %ds
+        mov     %bx, %es
+        mov     %bx, %ss
+        mov     %ax, %sp
+        xor     %ax, %ax
+        push    %ax                     # the word 0 that DOS puts there
+        push    %dx
+        testb   $state_h, %cl
+        jz      7f
+        movl    $0xa5a10000, %eax       # the high halves, each its own
+        movl    $0xa5a20000, %ebx
+        movl    $0xa5a30000, %ecx
+        movl    $0xa5a40000, %edx
+        movl    $0xa5a50000, %esi
+        movl    $0xa5a60000, %edi
+        movl    $0xa5a70000, %ebp
+        movzwl  %sp, %esp
+        addl    $0xa5a80000, %esp
+7:      popf
+        ljmp    *%cs:entry
+
+# Where PROGRAM's end comes, on the stack DOS kept: as after 4B00h.
+child_ended:
+        xor     %ax, %ax                # no carry: it ran
+        jmp     ended
 
 ran:    mov     $0x4d, %ah              # PROGRAM's exit status
         int     $0x21
@@ -207,11 +360,11 @@ ran:    mov     $0x4d, %ah              # PROGRAM's exit status
         sub     $2, %ax
         cmp     paras, %ax
         jne     elsewhere
-        mov     paras, %ax
+        call    scanned
         mov     $4, %cl
-        shl     %cl, %ax
-        mov     %ax, %cx                # CX: the block's bytes (0: 64 KB)
-        mov     %ax, %bx                # BX: its top
+        shl     %cl, %ax                # the bytes: 0 for 64 KB
+        mov     %ax, %cx
+        mov     %ax, %bx                # BX: the top
         xor     %di, %di
         xor     %dx, %dx                # DX: the A5h bytes in a row
 7:      cmpb    $pattern, %es:(%di)
@@ -224,9 +377,20 @@ ran:    mov     $0x4d, %ah              # PROGRAM's exit status
 10:     inc     %di
         loop    7b
         cmp     $16, %dx                # a run up to the top: none touched
-        jae     9f
-        xor     %di, %di                # no such run: the whole block
-9:      sub     %di, %bx                # BX: the bytes above the run
+        jb      12f
+        xor     %ax, %ax
+        xor     %dx, %dx
+        jmp     13f
+12:     xor     %di, %di                # no such run: the whole block
+9:      xor     %dx, %dx                # DX:AX: the bytes above the run
+        test    %bx, %bx
+        jnz     11f
+        inc     %dx                     # from 64 KB
+11:     mov     %bx, %ax
+        sub     %di, %ax
+        sbb     $0, %dx
+13:     push    %dx
+        push    %ax
         push    %cs
         pop     %es
         mov     $text, %di
@@ -235,7 +399,8 @@ ran:    mov     $0x4d, %ah              # PROGRAM's exit status
         call    block_bytes
         mov     $stack_text, %si
         call    copy
-        mov     %bx, %ax
+        pop     %ax
+        pop     %dx
         call    number
         jmp     done
 
@@ -262,6 +427,7 @@ failed: movb    $255, status
         mov     $error_text, %si
         call    copy
         mov     error, %ax
+        xor     %dx, %dx
         call    number
 
 done:   mov     $0x0a0d, %ax
@@ -283,6 +449,16 @@ done:   mov     $0x0a0d, %ax
 1:      mov     $0x4c, %ah
         mov     status, %al
         int     $0x21
+
+# AX and CX: the paragraphs of the block that are filled and counted, its
+# first 64 KB at the most.
+scanned:
+        mov     paras, %ax
+        cmp     $0x1000, %ax
+        jb      1f
+        mov     $0x1000, %ax
+1:      mov     %ax, %cx
+        ret
 
 # Writes the block's size, paras paragraphs, in bytes, at DI.
 block_bytes:
@@ -371,6 +547,7 @@ name:   lodsb
         stosb
         ret
 
+state_letters:  .asciz  "SDINHC"        # state_s, state_d, ... in order
 loaded_text:    .asciz  "loaded in "
 stack_text:     .asciz  " bytes, the stack took "
 not_loaded_text: .asciz "not loaded in "
@@ -388,10 +565,15 @@ fcb1_segment:
         .word   0x6c
 fcb2_segment:
         .word   0
+        .word   0, 0                    # 4B01h: PROGRAM's SS:SP, and CS:IP
+entry:  .word   0, 0
 
 paras:  .word   0
+g_segment: .word 0                      # G, where there is one
+g_size: .word   0                       # its paragraphs, its header's too
 least:  .byte   0
 status: .byte   0
+state:  .byte   0
 
         .section .bss
         .lcomm  f_segment, 2
