@@ -51,8 +51,8 @@ emulator_record() {
                          # so that rows with dates of their own share a session
     dos_sets_clock=0     # 1: a date that DOS takes reaches the real-time clock
     stack_in_block=1     # 1: its DOS starts a .COM with SP at the top of the block it
-                         # gives it (0: at FFFEh whatever the block's size, so that the
-                         # stack may lie above the block)
+                         # gives it (0: at FFFEh whatever the block's size, above a block
+                         # under 64 KB); DEPTH.COM measures it in the Memory test
     guest_clock=0        # 1: its clock follows the instructions the guest runs, not
                          # the host's time, so that DOS's time in a session is the
                          # same on a busy host (0: the host's clock moves it)

@@ -1,32 +1,57 @@
 # Start-up of DATEWARD.COM. What the runtime takes from DOS, and what of it
-# the program checks:
+# the program checks (the emulator tests' Memory table starts the program in
+# each state below that a parent or a DOS may leave):
 # - the segment registers: DOS loads a .COM at offset 100h of its PSP's
 #   segment, and CS, DS, ES and SS all hold that segment. Taken as given:
 #   the compiled code reaches its data through DS and ES and its stack
-#   through SS, with 32-bit addresses whose high halves are 0 (ESP is made
-#   so here).
-# - SP and the block: DOS gives a .COM the largest free block, which may be
-#   far smaller than 64 KB, and puts SP at its top, less a word 0 that it
-#   pushes there (SP is FFFEh where the block holds 64 KB or more).
-#   Checked first, before anything is written to memory: SP must leave room
-#   for the image, its BSS and __stack_room bytes of stack, __room bytes in
-#   all (com.ld), or the program says how much it needs on standard error
-#   and ends with status 1.
+#   through SS. DOS sets them for every .COM; no parent can leave them
+#   otherwise.
+# - the block and SP: DOS gives a .COM the largest free block, which may be
+#   far smaller than 64 KB, and says where it ends in the PSP (offset 2),
+#   as every DOS does. Most put SP at the block's top, less a word 0 that
+#   they push there (SP is FFFEh where the block holds 64 KB or more), but
+#   DOSBox puts SP at FFFEh whatever the block, above its end. So the room
+#   is the lesser of SP and the block's end, and SP above the block's end
+#   is moved to its top, before anything is written to memory. Then the
+#   room must hold the image, its BSS and __stack_room bytes of stack,
+#   __room bytes in all (com.ld), or the program says how much it needs on
+#   standard error and ends with status 1.
+# - the high halves of the 32-bit registers: as a parent or DOS left them.
+#   The compiled code addresses the stack with ESP, whose high half is
+#   cleared here; it writes every other register whole before it reads it,
+#   and main reads neither argc nor argv, which are 0 in EAX and EDX all the
+#   same (so those two cannot fail on any DOS).
 # - the handles: 1 and 2, standard output and standard error, open. Taken
-#   as given: a write to standard output that fails or falls short is
-#   reported on standard error (console.S).
+#   as given: a write to standard output that fails or falls short (a full
+#   disk, a parent that closed the handle) is reported on standard error
+#   (console.S).
 # - DOS 2.0 or later, for the handles and function 4Ch: not checked.
-# - the flags: interrupts on, but NT and IOPL as a program before left them
-#   (MS-DOS 4.00 starts every program after the first with 7246h). The
-#   processor check puts the flags back as they were; the direction flag is
-#   cleared.
+# - the flags: as a parent left them. The direction flag is cleared here.
+#   NT and IOPL may be set (MS-DOS 4.00 starts every program after the
+#   first with 7246h): the processor check sets the bits it tests itself
+#   and puts the flags back as they were, and nothing else reads them, so
+#   they cannot fail on any DOS here (the check's own 7000h clears IF, which
+#   the next item answers). Interrupts may be off: the program waits for a
+#   timer tick only after a failed read of the clock, and that wait turns
+#   them on (clock.S), since a BIOS may fail the call and return with them
+#   as they were.
 
         .code16
         .section .start, "ax"
         .globl  _start
         .type   _start, @function
 _start:
-        mov     $room_text, %dx         # the two texts are of one length
+        mov     2, %ax                  # the segment just past the block
+        mov     %cs, %bx
+        sub     %bx, %ax                # the block's paragraphs
+        cmp     $0x1000, %ax
+        jae     1f                      # 64 KB or more: SP as DOS put it
+        mov     $4, %cl
+        shl     %cl, %ax                # the block's bytes
+        cmp     %ax, %sp
+        jb      1f                      # SP in the block
+        mov     %ax, %sp                # SP above it: to its top
+1:      mov     $room_text, %dx         # the two texts are of one length
         mov     $text_length, %cx
         cmp     $__room - 2, %sp
         jb      refuse

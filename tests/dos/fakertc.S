@@ -129,9 +129,11 @@ fail:   cmpb    $0xfe, %cs:mode
         mov     $0x34, %al              # HOLD: channel 0's control word, no count
         out     %al, $0x43
 5:      pop     %ax
-3:      stc
-        sti
-        lret    $2
+3:      push    %bp                     # the carry, and the caller's other
+        mov     %sp, %bp                # flags: a failing call comes back with
+        orb     $1, 6(%bp)              # interrupts as they were, as a BIOS's
+        pop     %bp                     # may, so a wait for the next tick must
+        iret                            # turn them on itself
 bios:   ljmp    *%cs:old
 
 old:     .word  0, 0
