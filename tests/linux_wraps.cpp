@@ -5,6 +5,9 @@
 // orders from the environment:
 //   DATEWARD_WRAP_DEVICES  the RTC devices there are, "/dev/rtc0 /dev/rtc" or
 //                          fewer; any other path is opened as it is
+//   DATEWARD_WRAP_READ_ONLY  set: the devices may be opened for reading
+//                          alone, as by a user in the device's group of
+//                          readers; another open of them fails (EACCES)
 //   DATEWARD_WRAP_RTC      "YEAR MONTH DAY" that RTC_RD_TIME reads on them;
 //                          INVALID: the ioctl fails as Linux's RTC core fails it
 //                          on a clock with no valid date (EINVAL); unset: it
@@ -46,6 +49,10 @@ int __wrap_open(const char *path, int flags, ...)
     std::string list = std::string(" ") + devices + " ";
     if (list.find(std::string(" ") + path + " ") == std::string::npos) {
         errno = ENOENT;
+        return -1;
+    }
+    if (std::getenv("DATEWARD_WRAP_READ_ONLY") && (flags & O_ACCMODE) != O_RDONLY) {
+        errno = EACCES;
         return -1;
     }
     return __real_open("/dev/null", flags); // a device, not a clock

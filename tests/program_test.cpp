@@ -205,7 +205,8 @@ TEST(LinuxProgram, SaysSoWhenThereIsNoRealTimeClock)
 // A device that is there but cannot be read says which and why, as the
 // system says it: in a mount namespace of its own, /dev/rtc0 is a file
 // that only root may open, opened by nobody and then by root (where the
-// RTC's ioctl fails on it); or there is only /dev/rtc.
+// RTC's ioctl fails on it); one that anyone may read, which nobody opens,
+// since the program asks only to read it; or there is only /dev/rtc.
 TEST(LinuxProgram, SaysWhyTheClockCannotBeRead)
 {
     if (geteuid() != 0 || run({"sh", "-c", "command -v unshare && command -v setpriv"}).status != 0)
@@ -214,6 +215,8 @@ TEST(LinuxProgram, SaysWhyTheClockCannotBeRead)
     const struct { std::string setup; const char *why; } rows[] = {
         {rtc0 + "setpriv --reuid=65534 --regid=65534 --clear-groups ", "dateward: /dev/rtc0: Permission denied\n"},
         {rtc0, "dateward: /dev/rtc0: RTC_RD_TIME: Inappropriate ioctl for device\n"},
+        {rtc0 + "chmod 444 /dev/rtc0 && setpriv --reuid=65534 --regid=65534 --clear-groups ",
+         "dateward: /dev/rtc0: RTC_RD_TIME: Inappropriate ioctl for device\n"},
         {"mount -t tmpfs none /dev && touch /dev/rtc && ", "dateward: /dev/rtc: RTC_RD_TIME: Inappropriate ioctl for device\n"},
     };
     for (const auto &row : rows) {
@@ -233,6 +236,7 @@ struct wrapped {
     std::string rtc;                 // "YEAR MONTH DAY", empty: the ioctl fails
     std::string now = "1798021815 250000000"; // 2026-12-23 10:30:15.25 UTC
     bool settable = true;            // clock_settime takes the time
+    bool read_only = false;          // the devices may be opened for reading alone
 };
 
 struct wrapped_run {
@@ -247,6 +251,7 @@ static wrapped_run run_wrapped(const wrapped &w)
                                     "DATEWARD_WRAP_NOW=" + w.now, "TZ=UTC"};
     env.push_back(w.rtc.empty() ? "DATEWARD_WRAP_RTC" : "DATEWARD_WRAP_RTC=" + w.rtc);
     env.push_back(w.settable ? "DATEWARD_WRAP_SET=" + record : "DATEWARD_WRAP_SET");
+    env.push_back(w.read_only ? "DATEWARD_WRAP_READ_ONLY=1" : "DATEWARD_WRAP_READ_ONLY");
     wrapped_run r{run({DATEWARD_WRAPPED}, env), read_file(record)};
     std::filesystem::remove_all(dir);
     return r;
@@ -313,6 +318,28 @@ TEST(LinuxProgram, NamesTheDeviceAndTheRange)
     EXPECT_TRUE(time_line_between(f.result.out.substr(head.size()), before, after, "\n")) << f.result.out;
     EXPECT_EQ(f.result.status, 0);
     EXPECT_EQ(f.set, "");
+}
+
+// The clock is only read: a user who may only read the device gets the
+// date and the time line, and with CAP_SYS_TIME the repair.
+TEST(LinuxProgram, AsksOnlyToReadTheClock)
+{
+    wrapped w;
+    w.read_only = true;
+    w.rtc = "2026 12 23";
+    std::time_t before = std::time(nullptr);
+    wrapped_run f = run_wrapped(w);
+    std::time_t after = std::time(nullptr);
+    std::string head = banner_lines + clock_line("12/23/2026", "\n");
+    EXPECT_EQ(f.result.err, "");
+    ASSERT_EQ(f.result.out.substr(0, head.size()), head) << f.result.out;
+    EXPECT_TRUE(time_line_between(f.result.out.substr(head.size()), before, after, "\n")) << f.result.out;
+    EXPECT_EQ(f.result.status, 0);
+    w.rtc = "1900 3 15";
+    f = run_wrapped(w);
+    EXPECT_EQ(f.result.out, banner_lines + repair_lines("03/15/1900", "15/03/2000", "\n"));
+    EXPECT_EQ(f.result.err, "");
+    EXPECT_EQ(f.set, "953116215 250000000\n");
 }
 
 // The repair moves the system clock to the new day at the same local time
