@@ -86,33 +86,7 @@ _start:
 7:      mov     $0x4c00, %ax
         int     $0x21
 
-# Writes DX:AX in decimal at DI. Changes AX, BX, CX, DX and SI.
-number: mov     $10, %bx
-        xor     %cx, %cx
-1:      mov     %ax, %si                # DX:AX divided by 10, a word at a time
-        mov     %dx, %ax
-        xor     %dx, %dx
-        div     %bx
-        xchg    %ax, %si
-        div     %bx
-        push    %dx
-        inc     %cx
-        mov     %si, %dx
-        or      %ax, %si
-        jnz     1b
-2:      pop     %ax
-        add     $'0', %al
-        stosb
-        loop    2b
-        ret
-
-# Copies the text at SI, up to its NUL, to DI.
-copy:   lodsb
-        test    %al, %al
-        jz      1f
-        stosb
-        jmp     copy
-1:      ret
+#include "report.inc"
 
 sp_text:        .asciz  "SP "
 block_text:     .asciz  "h, the block "

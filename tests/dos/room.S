@@ -464,38 +464,8 @@ scanned:
 block_bytes:
         mov     paras, %ax
         mov     $16, %cx
-        mul     %cx
-# Writes DX:AX in decimal at DI. Changes AX, CX and DX.
-number: push    %bx
-        push    %si
-        mov     $10, %bx
-        xor     %cx, %cx
-1:      mov     %ax, %si                # DX:AX divided by 10, a word at a time
-        mov     %dx, %ax
-        xor     %dx, %dx
-        div     %bx
-        xchg    %ax, %si
-        div     %bx
-        push    %dx                     # the digit
-        inc     %cx
-        mov     %si, %dx
-        or      %ax, %si
-        jnz     1b
-2:      pop     %ax
-        add     $'0', %al
-        stosb
-        loop    2b
-        pop     %si
-        pop     %bx
-        ret
-
-# Copies the text at SI, up to its NUL, to DI.
-copy:   lodsb
-        test    %al, %al
-        jz      1f
-        stosb
-        jmp     copy
-1:      ret
+        mul     %cx                     # and on into number, report.inc's first
+#include "report.inc"
 
 # SI passes over blanks.
 blanks: cmpb    $' ', (%si)
