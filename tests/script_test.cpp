@@ -344,19 +344,148 @@ TEST(RunChecks, TakesEachNameOfAProcessor)
 }
 
 // A session that no emulator here can run is refused before the build,
-// naming the emulators that could and what each lacks.
+// naming the emulators that could and what each lacks: not a wrong use,
+// but what this machine lacks.
 TEST(RunChecks, ASessionNoEmulatorHereCanRunIsRefused)
 {
     run_result got = check({"--cpu", "486"}, {"DATEWARD_FREEDOS", "DATEWARD_MSDOS", "DATEWARD_EDRDOS", "DATEWARD_JEMM"});
-    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.status, LACKING_STATUS);
     EXPECT_EQ(got.err, "No emulator here can run a session with a processor 486: edrdos, freedos, "
                        "freedos-highhalf, freedos-jemmex, msdos4, msdos4-highhalf could, but "
                        "DATEWARD_EDRDOS is not set: set it to the folder that holds EDRBOOT.IMG; "
                        "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG; "
                        "DATEWARD_JEMM is not set: set it to the folder that holds JEMMEX.EXE; "
-                       "DATEWARD_MSDOS is not set: set it to the folder that holds MSDOS4.IMG\n"
-                       "./run.sh --help tells more.\n");
+                       "DATEWARD_MSDOS is not set: set it to the folder that holds MSDOS4.IMG\n");
     EXPECT_EQ(check({"--cpu", "8086", "--full-disk"}).status, 0) << "DOSBox-X has both";
     got = check({"--cpu", "386", "--full-disk"});
     EXPECT_EQ(got.status, 0) << got.err; // DOSBox-X
+}
+
+// The scripts that a test runs a session with, as a wrong use meets them:
+// refused with exit status 2 and a first line that names the fault, before
+// anything here is looked at, so alike on a machine that lacks the
+// record's floppy (here: no kernel's folder is given); and a right use on
+// such a machine, which gets the status of what is lacking
+// (LACKING_STATUS, the one a test skips on), and says what it lacks.
+class ScriptUse : public ::testing::Test {
+protected:
+    std::string dir = make_temp_dir(), build = dir + "/build", lines = dir + "/LINES.TXT",
+                disk = dir + "/disk.img", boot = dir + "/boot", rows = dir + "/rows";
+    const std::vector<std::string> no_folders = {"DATEWARD_FREEDOS", "DATEWARD_MSDOS", "DATEWARD_EDRDOS",
+                                                 "DATEWARD_JEMM"};
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(build);
+        std::filesystem::create_directories(boot);
+        std::ofstream(lines) << "DATEWARD.COM\n";
+        std::ofstream(disk) << "";
+        std::ofstream(rows) << "1999-12-31\n--again\n1999-13-01\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    run_result script(const std::string &name, const std::vector<std::string> &args,
+                      const std::vector<std::string> &env = {})
+    {
+        std::vector<std::string> argv = {SOURCE_DIR "/scripts/" + name};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> vars = no_folders;
+        vars.insert(vars.end(), env.begin(), env.end());
+        return run(argv, vars);
+    }
+};
+
+TEST_F(ScriptUse, AWrongUseIsRefusedBeforeWhatIsLacking)
+{
+    const std::string kb = "kernel-boot.sh";
+    const std::vector<std::string> freedos = {"freedos", build, dir + "/out", lines};
+    auto with = [](std::vector<std::string> head, const std::vector<std::string> &tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const struct { std::string script; std::vector<std::string> args; std::string message; } rows_[] = {
+        {kb, {"freedos", build, dir + "/out"}, "A kernel, a build folder, a folder and a file of boot lines are needed"},
+        {kb, {"nosuch", build, dir + "/out", lines}, "No such emulator: nosuch (give one of: "},
+        {kb, {"freedos", dir + "/none", dir + "/out", lines}, "No build folder: " + dir + "/none"},
+        {kb, {"freedos", build, dir + "/out", dir + "/none"}, "No file of boot lines: " + dir + "/none"},
+        {kb, {"dosbox", build, dir + "/out", lines}, "DOSBox boots no kernel of its own"},
+        {kb, with(freedos, {"--bogus"}), "Not an option: --bogus"},
+        {kb, with(freedos, {"--setclock", "19000315"}), "--setclock belongs to a --row"},
+        {kb, with(freedos, {"--row", "A", "--setclock"}), "--setclock needs a value"},
+        {kb, with(freedos, {"--row"}), "--row needs a value"},
+        {kb, with(freedos, {"--row", "A B"}), "Not a row's name: A B (give letters, digits, _ and -)"},
+        {kb, with(freedos, {"--install"}), "--install needs a value"},
+        {kb, with(freedos, {"--install", "pkg"}), "FreeDOS's users do not install with pkg (they do with: fdinst)"},
+        {kb, {"msdos4", build, dir + "/out", lines, "--install", "pkg"},
+         "MS-DOS's users do not install with pkg (they do with: copy)"},
+        {kb, with(freedos, {"--row", "A", "--boot-date", "1979-13-45"}),
+         "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
+        {kb, with(freedos, {"--row", "A", "--boot-date", "1979-02-29"}), "Not a date: 1979-02-29 (1979-02 has no day 29)"},
+        {kb, with(freedos, {"--row", "A", "--boot-date", "1979-12-31", "--row", "B", "--boot-date", "31.12.1979"}),
+         "Not a date: 31.12.1979 (give YYYY-MM-DD)"},
+        {kb, with(freedos, {"--row", "A", "--boot-date", "1899-12-31"}),
+         "Not a date a PC clock holds: 1899-12-31 (give 1900-01-01 to 2099-12-31)"},
+        {kb, with(freedos, {"--row", "A", "--setclock", "19000229"}),
+         "Not a date: 1900-02-29 (1900-02 has no day 29), as --setclock 19000229"},
+        {kb, with(freedos, {"--row", "A", "--setclock", "1900-03-15"}), "Not a clock's date: 1900-03-15 (give CCYYMMDD)"},
+        {kb, with(freedos, {"--row", "A", "--fakertc", "19000315", "2"}), "Not an option: 2"},
+        {kb, with(freedos, {"--row", "A", "--fakertc", "NEVER"}),
+         "Not a clock reading: NEVER (give eight hex digits, CCYYMMDD, FAIL, STOP or HOLD)"},
+        {"dos-session.sh", {"freedos", build, dir + "/out", "--bogus"}, "Not an option: --bogus"},
+        {"dos-session.sh", {"freedos", build, dir + "/out", "1979-13-45"}, "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
+        {"dos-session.sh", {"freedos", build, dir + "/out", "--rows", rows}, "Not a date: 1999-13-01 (no month 13: give 01 to 12)"},
+        {"dos-session.sh", {"nosuch", build, dir + "/out"}, "No such emulator: nosuch (give one of: "},
+        {"dos-session.sh", {"--describe"}, "usage: "},
+        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--bogus"}, "Not an option: --bogus"},
+        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-13-45"},
+         "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
+        {"boot-session.sh", {"freedos", build, dir + "/out", dir + "/none", boot},
+         "a boot needs a disk image and the folder of the files for the boot floppy"},
+        {"boot-session.sh", {"dosbox", build, dir + "/out", disk, boot}, "DOSBox boots no kernel of its own"},
+        {"show-runs.sh", {}, "usage: "},
+    };
+    for (const auto &r : rows_) {
+        std::string call = r.script;
+        for (const std::string &a : r.args)
+            call += " " + a;
+        run_result got = script(r.script, r.args);
+        EXPECT_EQ(got.status, 2) << call << ": " << got.err;
+        EXPECT_EQ(got.err.substr(0, r.message.size()), r.message) << call;
+        std::filesystem::remove_all(dir + "/out");
+    }
+}
+
+// What a kernel's record lacks here: its folder not given, a folder without
+// its floppy, and (for the install) a floppy without its installer beside it.
+TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
+{
+    std::string floppy_alone = dir + "/floppy";
+    std::filesystem::create_directories(floppy_alone);
+    std::ofstream(floppy_alone + "/FDBOOT.IMG") << "";
+    const struct { std::string script; std::vector<std::string> args, env; std::string lacking; } rows_[] = {
+        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--row", "A", "--boot-date", "1979-12-31"}, {},
+         "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG\n"},
+        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines}, {"DATEWARD_FREEDOS=" + dir},
+         "DATEWARD_FREEDOS names a folder without FDBOOT.IMG: " + dir + "\n"},
+        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--install", "fdinst"},
+         {"DATEWARD_FREEDOS=" + floppy_alone}, "FDNPKG.ZIP, for FDINST, is not beside FDBOOT.IMG in " + floppy_alone + "\n"},
+        {"kernel-boot.sh", {"edrdos", build, dir + "/out", lines, "--install", "pkg"},
+         {"DATEWARD_EDRDOS=" + floppy_alone}, "PKG/PKG.EXE, SvarDOS's PKG, is not beside EDRBOOT.IMG in " + floppy_alone + "\n"},
+        {"dos-session.sh", {"msdos4", build, dir + "/out", "1999-12-31", "--again"}, {},
+         "DATEWARD_MSDOS is not set: set it to the folder that holds MSDOS4.IMG\n"},
+        {"dos-session.sh", {"freedos-jemmex", build, dir + "/out", "--rows", dir + "/good"}, {"DATEWARD_FREEDOS=" + floppy_alone},
+         "DATEWARD_JEMM is not set: set it to the folder that holds JEMMEX.EXE\n"},
+        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-12-31"}, {},
+         "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG\n"},
+    };
+    std::ofstream(dir + "/good") << "1999-12-31\n--again\n";
+    for (const auto &r : rows_) {
+        std::string call = r.script;
+        for (const std::string &a : r.args)
+            call += " " + a;
+        run_result got = script(r.script, r.args, r.env);
+        EXPECT_EQ(got.status, LACKING_STATUS) << call << ": " << got.err;
+        EXPECT_NE(got.err.find(r.lacking), std::string::npos) << call << ": " << got.err;
+        std::filesystem::remove_all(dir + "/out");
+    }
 }

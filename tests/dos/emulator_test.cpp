@@ -727,7 +727,7 @@ protected:
             argv.insert(argv.end(), r.clock.begin(), r.clock.end());
         }
         run_result r = run(argv, session_env());
-        if (r.status == 2) { // what kernel-boot.sh lacks here, and says
+        if (r.status == LACKING_STATUS) { // what kernel-boot.sh lacks here, and says; any other end fails
             std::string why = r.err.substr(0, r.err.find_last_not_of('\n') + 1);
             for (const std::string &lacking : pieces(why, "\n"))
                 skipped_because(lacking, e().name());
