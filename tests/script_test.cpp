@@ -3,7 +3,10 @@
 // wrong. The checks are run on their own, through the functions run.sh
 // calls (scripts/session-args.sh); run.sh itself runs only with stand-ins
 // for the set-up's and the build's tools first on its PATH, so that a check
-// that stopped working cannot reach apt-get or a build.
+// that stopped working cannot reach apt-get or a build. Then the scripts
+// that the emulator tests run, as a wrong use and a machine that lacks a
+// record's floppy meet them, and the session driver on a record of a known
+// behaviour, with no emulator.
 
 #include <cstdlib>
 #include <filesystem>
@@ -487,5 +490,140 @@ TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
         EXPECT_EQ(got.status, LACKING_STATUS) << call << ": " << got.err;
         EXPECT_NE(got.err.find(r.lacking), std::string::npos) << call << ": " << got.err;
         std::filesystem::remove_all(dir + "/out");
+    }
+}
+
+// The session driver (scripts/dos-session.sh and the tries and endings it
+// shares, session_run in scripts/session-tries.sh) as it is, on a record of
+// a known behaviour: a scratch scripts/ folder whose driver files are links
+// to the real ones, with limits of its own (three tries, a second of the
+// clock a try) and one record, fixture, whose every try does what a word of
+// FIXTURE says (the try's own, or the last): finish (DOS's files and END.TXT),
+// noend (the files without END.TXT), crash (exit 1), hang (the batch started,
+// and DOS said it did not finish: exit 3), slow (the batch started, then
+// longer than the clock's limit), xcpu or killed (the batch started, then
+// SIGXCPU or SIGKILL, as the processor's limit and timeout -k end a try), and
+// boot- before xcpu or hang: before the batch started. FIXTURE_SETUP=fail
+// makes its preparation fail; FIXTURE_SAYS is its boot_says. No emulator
+// runs: a session takes a few forks, the slow one a second.
+class SessionDriver : public ::testing::Test {
+protected:
+    std::string top = make_temp_dir(), scripts = top + "/scripts", build = top + "/build", log = top + "/sessions.log";
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(scripts + "/emulators");
+        fs::create_directories(top + "/tests/dos");
+        fs::create_directories(build);
+        for (const char *f : {"dos-session.sh", "session-args.sh", "session-tries.sh", "show-runs.sh"})
+            fs::create_symlink(SOURCE_DIR "/scripts/" + std::string(f), scripts + "/" + f);
+        fs::create_symlink(SOURCE_DIR "/tests/dos/programs.txt", top + "/tests/dos/programs.txt");
+        std::string limits = read_file(SOURCE_DIR "/scripts/limits.sh");
+        limits = std::regex_replace(limits, std::regex("\nsession_limit=[0-9]+"), "\nsession_limit=5");
+        limits = std::regex_replace(limits, std::regex("\nsession_wall_limit=[0-9]+"), "\nsession_wall_limit=1");
+        limits = std::regex_replace(limits, std::regex("\nsession_tries=[0-9]+"), "\nsession_tries=3");
+        std::ofstream(scripts + "/limits.sh") << limits;
+        std::ofstream(scripts + "/emulators/fixture.sh") <<
+            "name=Fixture\nversion=\"Fixture DOS\"\ncpus=\"386 auto\"\nboot_says=${FIXTURE_SAYS:-}\n"
+            "emulator_missing() { :; }\nemulator_first_lines() { :; }\nemulator_last_line() { :; }\n"
+            "emulator_prepare() { [ \"${FIXTURE_SETUP:-}\" != fail ] || { echo 'no disk for the fixture'; return 1; }; }\n"
+            "emulator_reached_batch() { [ -f \"$dir/batch\" ]; }\n"
+            "emulator_done() { :; }\n"
+            "emulator_boot() {\n"
+            "    n=$(($(cat \"$dir/tries\" 2>/dev/null || echo 0) + 1))\n"
+            "    echo $n > \"$dir/tries\"\n"
+            "    set -- $FIXTURE\n"
+            "    if [ $n -le $# ]; then shift $((n - 1)); else eval \"set -- \\${$#}\"; fi\n"
+            "    rm -f \"$dir/batch\"\n"
+            "    case $1 in boot-*) ;; *) : > \"$dir/batch\" ;; esac\n"
+            "    case $1 in\n"
+            "        finish) cp -r \"$dir/disk\" \"$dir/result\"; : > \"$dir/result/END.TXT\" ;;\n"
+            "        noend) cp -r \"$dir/disk\" \"$dir/result\" ;;\n"
+            "        crash) return 1 ;;\n"
+            "        hang|boot-hang) return 3 ;;\n"
+            "        slow) sleep 10 ;;\n"
+            "        xcpu|boot-xcpu) kill -XCPU $$ ;;\n"
+            "        killed) kill -KILL $$ ;;\n"
+            "    esac\n"
+            "}\n";
+        std::ofstream(build + "/DATEWARD.COM") << ""; // and each test program, empty
+        std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs.txt"));
+        for (std::string line; std::getline(list, line);)
+            if (!line.empty() && line[0] >= 'A' && line[0] <= 'Z')
+                std::ofstream(build + "/" + line.substr(0, line.find(' ')) + ".COM") << "";
+    }
+    void TearDown() override { std::filesystem::remove_all(top); }
+
+    run_result session(const std::string &dir, const std::vector<std::string> &env)
+    {
+        std::vector<std::string> vars = {"EMULATOR_LOG=" + log, "EMULATOR_LOG_GROUP=Endings"};
+        vars.insert(vars.end(), env.begin(), env.end());
+        return run({scripts + "/dos-session.sh", "fixture", build, dir, "1999-12-31"}, vars);
+    }
+};
+
+// Each way a session ends, as the driver says it: its message, its exit
+// status, how many tries it took, the line it adds to EMULATOR_LOG, and
+// how each failed try ended in the log beside it.
+TEST_F(SessionDriver, EndsEachWayAsItWent)
+{
+    const std::string finished = "", hang = "Fixture: DOS did not finish: the batch did not end within 5 s of the "
+                                            "processor (1 s of the clock), or the machine stopped; its log is ",
+                      failed = "Fixture: the emulator failed 3 times (it crashed, gave no result, or did not boot "
+                               "as far as the batch); its last log is ",
+                      set_up = "Fixture: the set-up failed: no disk for the fixture (its log is ",
+                      says = "Fixture: the set-up failed: \"FIXTURE READY\" did not stand on the screen after the "
+                             "boot as its record says; the screen after the boot is in ";
+    const struct {
+        std::vector<std::string> env;
+        int status;
+        std::string err; // its start
+        int tries;       // -1: not tried, and no line in EMULATOR_LOG
+        std::string failed_tries; // the statuses of the failed tries, in order
+    } rows[] = {
+        {{"FIXTURE=finish"}, 0, finished, 1, ""},
+        {{"FIXTURE=crash finish"}, 0, finished, 2, "1"},
+        {{"FIXTURE=noend finish"}, 0, finished, 2, "4"}, // ended 0 without END.TXT
+        {{"FIXTURE=crash noend finish"}, 0, finished, 3, "1 4"},
+        {{"FIXTURE=crash"}, 1, failed, 3, "1 1 1"},
+        {{"FIXTURE=noend"}, 1, failed, 3, "4 4 4"},
+        {{"FIXTURE=crash crash crash finish"}, 1, failed, 3, "1 1 1"}, // no fourth try
+        {{"FIXTURE=hang finish"}, 1, hang, 1, ""},    // never tried again
+        {{"FIXTURE=slow finish"}, 1, hang, 1, ""},    // the clock's limit: 124
+        {{"FIXTURE=xcpu finish"}, 1, hang, 1, ""},    // the processor's: 152
+        {{"FIXTURE=killed finish"}, 1, hang, 1, ""},  // SIGKILL after SIGTERM: 137
+        {{"FIXTURE=crash hang"}, 1, hang, 2, "1"},
+        {{"FIXTURE=boot-hang finish"}, 0, finished, 2, "5"}, // out of time before the batch
+        {{"FIXTURE=boot-xcpu boot-hang"}, 1, failed, 3, "5 5 5"},
+        {{"FIXTURE=finish", "FIXTURE_SETUP=fail"}, 1, set_up, -1, ""},
+        {{"FIXTURE=finish", "FIXTURE_SAYS=FIXTURE READY"}, 1, says, 1, ""},
+    };
+    int k = 0;
+    for (const auto &r : rows) {
+        std::string dir = top + "/session" + std::to_string(++k), call = r.env.back();
+        std::remove(log.c_str());
+        std::remove((top + "/sessions-failed-tries.log").c_str());
+        run_result got = session(dir, r.env);
+        EXPECT_EQ(got.status, r.status) << call << ": " << got.err;
+        EXPECT_EQ(got.err.substr(0, r.err.size()), r.err) << call;
+        if (r.status == 0) {
+            EXPECT_NE(read_file(dir + "/fixture.log").find("Fixture: finished\n"), std::string::npos) << call;
+        }
+        std::string tries = read_file(dir + "/tries");
+        EXPECT_EQ(tries, r.tries < 0 ? "" : std::to_string(r.tries) + "\n") << call << ": the tries made";
+        std::smatch m;
+        std::string line = read_file(log);
+        if (r.tries < 0) {
+            EXPECT_EQ(line, "") << call << ": a try was counted";
+        } else {
+            EXPECT_TRUE(std::regex_match(line, m, std::regex("fixture ([0-9]+) [0-9]+ [0-9]+ Endings\n"))) << call << ": " << line;
+            EXPECT_EQ(m.size() > 1 ? m[1].str() : "", std::to_string(r.tries)) << call << ": the tries counted";
+        }
+        std::string ended, failed_log = read_file(top + "/sessions-failed-tries.log");
+        std::regex each("\n?== fixture, [^\n]*, try ([0-9]+): status ([0-9]+)\n");
+        for (auto it = std::sregex_iterator(failed_log.begin(), failed_log.end(), each); it != std::sregex_iterator(); ++it)
+            ended += (ended.empty() ? "" : " ") + (*it)[2].str();
+        EXPECT_EQ(ended, r.failed_tries) << call << ": the failed tries\n" << failed_log;
     }
 }
