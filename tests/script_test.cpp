@@ -497,15 +497,16 @@ TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
 // shares, session_run in scripts/session-tries.sh) as it is, on a record of
 // a known behaviour: a scratch scripts/ folder whose driver files are links
 // to the real ones, with limits of its own (three tries, a second of the
-// clock a try) and one record, fixture, whose every try does what a word of
-// FIXTURE says (the try's own, or the last): finish (DOS's files and END.TXT),
+// clock a try) and two records. Every try of fixture does what a word of
+// FIXTURE says (the try's own, or the last): finish (a run's files and END.TXT),
 // noend (the files without END.TXT), crash (exit 1), hang (the batch started,
 // and DOS said it did not finish: exit 3), slow (the batch started, then
 // longer than the clock's limit), xcpu or killed (the batch started, then
 // SIGXCPU or SIGKILL, as the processor's limit and timeout -k end a try), and
 // boot- before xcpu or hang: before the batch started. FIXTURE_SETUP=fail
-// makes its preparation fail; FIXTURE_SAYS is its boot_says. No emulator
-// runs: a session takes a few forks, the slow one a second.
+// makes its preparation fail; FIXTURE_SAYS is its boot_says. broken is
+// fixture whose preparation always fails. No emulator runs: a session
+// takes a few forks, the slow one a second.
 class SessionDriver : public ::testing::Test {
 protected:
     std::string top = make_temp_dir(), scripts = top + "/scripts", build = top + "/build", log = top + "/sessions.log";
@@ -538,7 +539,9 @@ protected:
             "    rm -f \"$dir/batch\"\n"
             "    case $1 in boot-*) ;; *) : > \"$dir/batch\" ;; esac\n"
             "    case $1 in\n"
-            "        finish) cp -r \"$dir/disk\" \"$dir/result\"; : > \"$dir/result/END.TXT\" ;;\n"
+            "        finish) cp -r \"$dir/disk\" \"$dir/result\"; cd \"$dir/result\"\n"
+            "                printf 'The fixture ran.\\r\\n' > OUT1.TXT; printf '0\\r\\n' > RC1.TXT; : > SCREEN1.TXT\n"
+            "                printf '1999-12-31 08:00:00\\r\\n' | tee BEFORE1.TXT > AFTER1.TXT; : > END.TXT ;;\n"
             "        noend) cp -r \"$dir/disk\" \"$dir/result\" ;;\n"
             "        crash) return 1 ;;\n"
             "        hang|boot-hang) return 3 ;;\n"
@@ -547,6 +550,10 @@ protected:
             "        killed) kill -KILL $$ ;;\n"
             "    esac\n"
             "}\n";
+        // a second record, whose set-up fails at once
+        std::ofstream(scripts + "/emulators/broken.sh")
+            << ". \"$here/emulators/fixture.sh\"\nname=Broken\n"
+               "emulator_prepare() { echo 'no disk for the broken fixture'; return 1; }\n";
         std::ofstream(build + "/DATEWARD.COM") << ""; // and each test program, empty
         std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs.txt"));
         for (std::string line; std::getline(list, line);)
@@ -626,4 +633,26 @@ TEST_F(SessionDriver, EndsEachWayAsItWent)
             ended += (ended.empty() ? "" : " ") + (*it)[2].str();
         EXPECT_EQ(ended, r.failed_tries) << call << ": the failed tries\n" << failed_log;
     }
+}
+
+// What run.sh shows after its build (scripts/show-runs.sh), where one
+// session fails and another finishes: each session's status is written
+// (no "No such file"), the failing one's log is shown on standard error,
+// the finished one's run on standard output, and the exit status is 1.
+TEST_F(SessionDriver, ShowRunsShowsAFailingSessionAndEndsWithOne)
+{
+    run_result r = run({scripts + "/show-runs.sh", build, "1999-12-31"},
+                       {"FIXTURE=finish", "DATEWARD_LINUX_PROGRAM=true", "EMULATOR_LOG=" + log});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ((r.out + r.err).find("No such file"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.err.find("Broken: the set-up failed: no disk for the broken fixture (its log is "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("== DATEWARD.COM in Broken (processor: auto), the clock at 1999-12-31 08:00:00 ==\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("== DATEWARD.COM in Fixture (processor: auto), the clock at 1999-12-31 08:00:00 ==\n"
+                         "The fixture ran.\n(exit status 0)\nDOS date before: 1999-12-31 08:00:00\n"
+                         "DOS date after:  1999-12-31 08:00:00\n"),
+              std::string::npos)
+        << r.out;
 }
