@@ -75,9 +75,10 @@ TEST_F(RunScript, HelpExplainsEveryOption)
 {
     run_result r = run_script({"--help"});
     EXPECT_EQ(r.status, 0);
-    // each a word of its own: 286 is not found inside 80286
+    // each a word of its own: 286 is not found inside 80286; each reading of
+    // --fakertc with a colon, as the help explains it
     for (const char *word : {"--cpu", "8086", "80186", "286", "386", "486", "pentium", "auto", "--fakertc",
-                             "FAIL", "eight hex digits", "--again", "--midnight", "--room", "LEAST", "--full-disk",
+                             "FAIL:", "STOP:", "HOLD:", "eight hex digits", "--again", "--midnight", "--turn", "--room", "LEAST", "--full-disk",
                              "--program", "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
                              "edrdos", "DATEWARD_MSDOS", "scripts/setup.sh", "DATEWARD_NO_SETUP=1"})
         EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|[\\s(,])" + escaped(word) + "($|[\\s),.:;])")))
