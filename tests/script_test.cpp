@@ -210,6 +210,72 @@ TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
     }
 }
 
+// Where it is not run as root, the set-up installs through sudo, and where
+// there is no sudo it names what is missing and installs nothing; where npm
+// ci fails, it says so with the log. As above: every tool stands in but
+// DOSBox and Bochs, in a copy of the script's folder without node_modules/.
+TEST(SetUp, NeedsRootOrSudoAndShowsAFailingNpm)
+{
+    const std::string missing = "Missing: DOSBox (dosbox), Bochs with its BIOS and text display (bochs).\n";
+    const struct { const char *why, *id; bool sudo, npm_fails; int status; } rows[] = {
+        {"as root", "0", false, false, 0},
+        {"through sudo", "1000", true, false, 0},
+        {"without root or sudo", "1000", false, false, 1},
+        {"npm ci fails", "0", false, true, 1},
+    };
+    for (const auto &r : rows) {
+        std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
+        for (const char *tool : {"dirname", "cat", "rm", "grep", "mkdir", "wc", "tail", "env"})
+            std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+        auto stand_in = [&](const std::string &name, const std::string &body) {
+            std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
+            std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+        };
+        for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git",
+                                 "qemu-system-i386", "node", "sleep"})
+            stand_in(tool, "");
+        stand_in("id", std::string("echo ") + r.id + "\n");
+        if (r.sudo)
+            stand_in("sudo", "echo \"sudo $*\" >> '" + calls + "'\nexec env \"$@\"\n");
+        stand_in("npm", "echo \"npm $*\" >> '" + calls + "'\n" +
+                            (r.npm_fails ? "echo 'npm ERR! could not reach the registry'; exit 1\n" : ""));
+        stand_in("apt-get", "echo \"$*\" >> '" + calls + "'\n");
+        std::filesystem::create_directory(tree + "/scripts");
+        std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+        std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
+        run_result got = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
+        std::string log = read_file(tree + "/build/setup.log");
+        const std::string update = "-o DPkg::Lock::Timeout=60 update -qq\n",
+                          install = "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox bochs "
+                                    "bochs-term bochsbios vgabios\n";
+        const std::string said = "Installing with apt-get (its output in build/setup.log):\n"
+                                 "  DOSBox (dosbox)\n  Bochs with its BIOS and text display (bochs)\n"
+                                 "Installing the test tools that package-lock.json pins (npm ci; its output in "
+                                 "build/setup.log)\n";
+        EXPECT_EQ(got.status, r.status) << r.why << ": " << got.err;
+        if (std::string(r.why) == "without root or sudo") {
+            EXPECT_EQ(got.out, "") << r.why;
+            EXPECT_EQ(got.err, missing + "They need root to install, and there is no sudo: install these with the "
+                                         "system's own packages, then run again with DATEWARD_NO_SETUP=1.\n");
+            EXPECT_EQ(read_file(calls), "") << r.why << ": it reached apt-get or npm";
+        } else if (r.npm_fails) {
+            EXPECT_EQ(got.out, said);
+            EXPECT_EQ(got.err, "npm ci failed; its output (build/setup.log):\n" + log);
+            EXPECT_NE(log.find("npm ERR! could not reach the registry\n"), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(got.out, said) << r.why;
+            EXPECT_EQ(got.err, "") << r.why;
+            // sudo's line, then apt-get's own, for each call
+            const std::string sudo = "sudo DEBIAN_FRONTEND=noninteractive apt-get ";
+            EXPECT_EQ(read_file(calls), (r.sudo ? sudo + update + update + sudo + install + install : update + install) +
+                                            "npm ci --no-audit --no-fund\n")
+                << r.why;
+        }
+        std::filesystem::remove_all(bin);
+        std::filesystem::remove_all(tree);
+    }
+}
+
 // A build folder that another user made, as after one run through sudo:
 // the set-up says so in one line, before CMake, and stops. Here root makes
 // it, and nobody runs the set-up.
