@@ -210,6 +210,49 @@ TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
     }
 }
 
+// What test.sh ends with, in a copy of it with the set-up skipped, and
+// stand-ins for cmake and for ctest that writes the logs the tests leave:
+// its arguments go to ctest after test.sh's own; a line for each reason
+// that tests were skipped, with how many and the records that lack it, each
+// once; a line for each emulator's sessions; where the failed tries are;
+// and ctest's exit status. The logs of an earlier run are gone first.
+TEST(TestScript, SaysWhatWasSkippedAndWhatTheSessionsTook)
+{
+    std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
+    auto stand_in = [&](const std::string &name, const std::string &body) {
+        std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
+        std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+    };
+    stand_in("cmake", "echo \"cmake $*\" >> '" + calls + "'\n");
+    stand_in("ctest", "echo \"ctest $*\" >> '" + calls + "'\n"
+                      "printf '%s\\t%s\\n' 'DATEWARD_MSDOS is not set' 'MS-DOS 4.00 on Bochs' 'DATEWARD_MSDOS is not set' "
+                      "'MS-DOS 4.00' 'DATEWARD_MSDOS is not set' 'MS-DOS 4.00' 'no DOS kernel can run here' '' "
+                      ">> build/skipped.log\n"
+                      "printf '%s\\n' 'dosbox 2 3000 900 TimeLine' 'dosbox 1 1000 500 Repairs' "
+                      "'freedos 1 2500 2000 KernelBoot' >> build/emulator-sessions.log\n"
+                      ": > build/emulator-sessions-failed-tries.log\nexit 8\n");
+    std::filesystem::create_directories(tree + "/scripts");
+    std::filesystem::create_directories(tree + "/build");
+    for (const char *f : {"test.sh", "scripts/setup.sh", "scripts/absolute-folders.sh"})
+        std::filesystem::copy_file(SOURCE_DIR "/" + std::string(f), tree + "/" + f);
+    std::ofstream(tree + "/build/skipped.log") << "a reason of an earlier run\t\n";
+    std::ofstream(tree + "/build/emulator-sessions.log") << "dosbox 5 9000 9000 Earlier\n";
+    run_result r = run({tree + "/test.sh", "-L", "host"}, {"PATH=" + bin + ":" + std::getenv("PATH"), "DATEWARD_NO_SETUP=1"});
+    EXPECT_EQ(r.status, 8) << r.err;
+    long jobs = std::stol(run({"nproc"}).out) * 3 / 2;
+    EXPECT_EQ(read_file(calls), "cmake -S . -B build\ncmake --build build -j " + run({"nproc"}).out +
+                                    "ctest --test-dir build --output-on-failure --no-tests=error -j " +
+                                    std::to_string(jobs) + " -L host\n");
+    EXPECT_EQ(r.out, "Set-up skipped (DATEWARD_NO_SETUP is set): nothing is installed.\n"
+                     "skipped 3 tests: DATEWARD_MSDOS is not set (MS-DOS 4.00, MS-DOS 4.00 on Bochs)\n"
+                     "skipped 1 tests: no DOS kernel can run here\n"
+                     "dosbox: 2 sessions, 1 tried again, 2.0 s a session, the slowest 3.0 s\n"
+                     "freedos: 1 sessions, 0 tried again, 2.5 s a session, the slowest 2.5 s\n"
+                     "the tries that failed, and how they ended: build/emulator-sessions-failed-tries.log\n");
+    std::filesystem::remove_all(bin);
+    std::filesystem::remove_all(tree);
+}
+
 // Where it is not run as root, the set-up installs through sudo, and where
 // there is no sudo it names what is missing and installs nothing; where npm
 // ci fails, it says so with the log. As above: every tool stands in but
