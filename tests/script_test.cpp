@@ -456,6 +456,47 @@ TEST(RunChecks, TakesEachNameOfAProcessor)
     }
 }
 
+// What run.sh and each row of a session make of a right use: the date and
+// time anywhere among the options (the default time where only a date is
+// given), a reading with the ticks it fails for, a block of memory, the
+// flags, a program in any case, and the arguments after --, options among
+// them.
+TEST(RunChecks, TakesEachOptionAsTheHelpGivesIt)
+{
+    const struct { std::vector<std::string> args, got; } rows[] = {
+        // date, time, cpu, fakertc, again, midnight, turn, room, full_disk, program, args
+        {{}, {"", "08:00:00", "auto", "", "", "", "", "", "", "DATEWARD", ""}},
+        {{"1900-03-15"}, {"1900-03-15", "08:00:00", "auto", "", "", "", "", "", "", "DATEWARD", ""}},
+        {{"--again", "1999-12-31", "--midnight", "23:59:57"},
+         {"1999-12-31", "23:59:57", "auto", "", "1", "1", "", "", "", "DATEWARD", ""}},
+        {{"--fakertc", "19000315", "2"}, {"", "08:00:00", "auto", "19000315 2", "", "", "", "", "", "DATEWARD", ""}},
+        {{"--fakertc", "1900ffff", "1999-12-31"},
+         {"1999-12-31", "08:00:00", "auto", "1900ffff", "", "", "", "", "", "DATEWARD", ""}},
+        {{"--fakertc", "STOP", "--turn"}, {"", "08:00:00", "auto", "STOP", "", "", "1", "", "", "DATEWARD", ""}},
+        {{"--room", "LEAST", "--full-disk"}, {"", "08:00:00", "auto", "", "", "", "", "LEAST", "1", "DATEWARD", ""}},
+        {{"--room", "2912", "--cpu", "80286"}, {"", "08:00:00", "286", "", "", "", "", "2912", "", "DATEWARD", ""}},
+        {{"--program", "exitwith", "--", "255"}, {"", "08:00:00", "auto", "", "", "", "", "", "", "EXITWITH", "255"}},
+        {{"2000-02-29", "--", "--cpu", "286", "/?"},
+         {"2000-02-29", "08:00:00", "auto", "", "", "", "", "", "", "DATEWARD", "--cpu 286 /?"}},
+    };
+    for (const auto &r : rows) {
+        std::vector<std::string> argv = {"sh", "-c",
+                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session-args.sh && "
+                                         "session_args \"$@\" && printf '%s\\n' \"$date\" \"$time\" \"$cpu\" \"$fakertc\" "
+                                         "\"$again\" \"$midnight\" \"$turn\" \"$room\" \"$full_disk\" \"$program\" \"$args\"",
+                                         SOURCE_DIR};
+        argv.insert(argv.end(), r.args.begin(), r.args.end());
+        run_result got = run(argv);
+        std::string call, want;
+        for (const std::string &a : r.args)
+            call += " " + a;
+        for (const std::string &g : r.got)
+            want += g + "\n";
+        EXPECT_EQ(got.status, 0) << call << ": " << got.err;
+        EXPECT_EQ(got.out, want) << call;
+    }
+}
+
 // A session that no emulator here can run is refused before the build,
 // naming the emulators that could and what each lacks: not a wrong use,
 // but what this machine lacks.
