@@ -807,3 +807,22 @@ TEST_F(SessionDriver, ShowRunsShowsAFailingSessionAndEndsWithOne)
               std::string::npos)
         << r.out;
 }
+
+// A kernel's folder given relative to where run.sh or test.sh is started
+// still names it after they change folder (scripts/absolute-folders.sh):
+// made absolute and handed on to what they run; an absolute one, and one
+// that names no folder here, are left as they are.
+TEST(RunScriptFolders, ARelativeFolderNamesTheSameFolderAfterwards)
+{
+    std::string dir = make_temp_dir();
+    std::filesystem::create_directories(dir + "/floppies/freedos");
+    run_result r = run({"sh", "-c",
+                        "cd \"$0\" && . \"$1\" && cd / && sh -c 'printf \"%s\\n\" \"$DATEWARD_FREEDOS\" \"$DATEWARD_MSDOS\" "
+                        "\"$DATEWARD_EDRDOS\"'",
+                        dir, SOURCE_DIR "/scripts/absolute-folders.sh"},
+                       {"DATEWARD_FREEDOS=floppies/freedos", "DATEWARD_MSDOS=/elsewhere/msdos4",
+                        "DATEWARD_EDRDOS=floppies/none"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, dir + "/floppies/freedos\n/elsewhere/msdos4\nfloppies/none\n");
+    std::filesystem::remove_all(dir);
+}
