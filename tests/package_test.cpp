@@ -214,8 +214,9 @@ TEST(Package, UnpacksIntoTheLayoutByteForByte)
 
     // the sources, unpacked in turn: each the file of the tree as it stands
     std::string sources = dir + "/sources";
-    ASSERT_EQ(run({"unzip", "-q", tree + "/SOURCE/DATEWARD/SOURCES.ZIP", "-d", sources}).status, 0);
+    EXPECT_EQ(run({"unzip", "-q", tree + "/SOURCE/DATEWARD/SOURCES.ZIP", "-d", sources}).status, 0);
     size_t count = 0;
+    fs::create_directories(sources);
     for (const fs::directory_entry &e : fs::recursive_directory_iterator(sources)) {
         if (!e.is_regular_file())
             continue;
