@@ -9,7 +9,9 @@
 # their count; --protected adds the image as a write-protected B: and
 # answers DOS's "Abort, Retry, Fail?" with F; --picture saves the screen as
 # PNG once TEXT stands on it and ends the machine. The tries and the four
-# endings are a session's (scripts/session-tries.sh, as dos-session.sh).
+# endings are a session's (scripts/session-tries.sh, as dos-session.sh). A
+# wrong use exits 2; what the machine lacks here, once the use has been
+# checked, lacking_status (scripts/limits.sh).
 #
 # usage: scripts/boot-session.sh KERNEL BUILD_DIR DIR DISK FOLDER [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]
 set -eu

@@ -44,6 +44,10 @@
 # install and boot tests) is a session of scripts/boot-session.sh, which
 # shares the tries and the endings below (scripts/session-tries.sh).
 #
+# A wrong use (an option, a row, what the record cannot do) exits 2, alike
+# on every machine; what the emulator lacks here, lacking_status
+# (scripts/limits.sh), once the use has been checked.
+#
 # The session ends in one of four ways, each named in what it prints:
 #   finished (exit status 0);
 #   DOS did not finish: the batch did not end within the time limit, or the
@@ -104,7 +108,6 @@ if [ -n "$full_disk" ] && [ -z "$full_drive" ]; then
     echo "$name writes even to a full disk: no --full-disk" >&2
     exit 2
 fi
-session_can_run
 
 # row_words LINE: the row's date, time, fakertc, again, midnight, turn,
 # room, entry, program (empty: the session's) and args, from its words as
@@ -229,13 +232,19 @@ full_floppy() {
     rm -f "$1.fill"
 }
 
-# The files DOS sees: DIR/disk. A failure here is the set-up's.
-trap 'echo "$name: the set-up failed: the session'"'"'s files could not be made in $dir" >&2' EXIT
+# The files DOS sees: DIR/disk. A failure here is the set-up's. The rows
+# are a wrong use where they are (exit 2), before what the emulator lacks
+# here is looked at (exit lacking_status).
+set_up_failed='echo "$name: the set-up failed: the session'"'"'s files could not be made in $dir" >&2'
+trap "$set_up_failed" EXIT
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 rm -rf "$dir/disk" "$dir/result" "$dir"/*.TXT
 mkdir "$dir/disk"
 rows_read
+trap - EXIT
+session_can_run
+trap "$set_up_failed" EXIT
 set --
 for test_program in $(test_programs) DATEWARD; do # every program a row may run
     set -- "$@" "$build/$test_program.COM"

@@ -18,8 +18,11 @@
 # With --manage, the installer's other actions are tried too: with PKG a
 # second install, PKG LIST and PKG UPDATE after the install; then, after
 # the rows, FDINST REMOVE DATEWARD or PKG RM DATEWARD on one more boot.
-# What it lacks here (an emulator, a tool, an installer beside the
-# floppy) it says on standard error, and exits 2, before anything else.
+# A wrong use (an option, its value, a date, an install way the kernel's
+# users lack) it refuses with exit status 2 before it looks at anything
+# else, alike on every machine; what it lacks here (an emulator, a tool, an
+# installer beside the floppy) it says on standard error, and exits with
+# lacking_status (scripts/limits.sh), before it makes anything.
 #
 # usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--manage] [--row NAME [CLOCK]]...
 #        scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE --picture PNG
@@ -61,13 +64,25 @@
 #   seabios.log   SeaBIOS's own account of the boot (bochs.log on Bochs)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-[ $# -ge 4 ] || { sed -n 's/^# usage: //p' "$0" >&2; exit 2; }
-emulator=$1 build=$(cd "$2" && pwd) dir=$3
+. "$here/session-args.sh"
+
+# boot_usage MESSAGE: a wrong use, said with the usage, and exit 2
+boot_usage() {
+    echo "$1" >&2
+    sed -n 's/^# usage: /usage: /p; s/^#        scripts/       scripts/p' "$0" >&2
+    exit 2
+}
+[ $# -ge 4 ] || boot_usage "A kernel, a build folder, a folder and a file of boot lines are needed"
+emulator=$1 dir=$3
+[ -f "$here/emulators/$emulator.sh" ] ||
+    boot_usage "No such emulator: $emulator (give one of: $(emulator_list | tr '\n' ' ' | sed 's/ $//'))"
+[ -d "$2" ] || boot_usage "No build folder: $2"
+[ -f "$4" ] || boot_usage "No file of boot lines: $4"
+build=$(cd "$2" && pwd)
 lines=$(tr -d '\r' < "$4")
 shift 4
-. "$here/session-args.sh"
 emulator_record "$emulator"
-[ -n "$boot_files" ] || { echo "$name boots no kernel of its own" >&2; exit 2; }
+[ -n "$boot_files" ] || boot_usage "$name boots no kernel of its own"
 
 # The rows, parsed once: a line each, "NAME SETCLOCK FAKERTC BOOT_DATE
 # PROTECTED", with - for a word not given.
@@ -77,19 +92,44 @@ row_end() {
 "
 }
 in_row() {
-    [ -n "$r_name" ] || { echo "$1 belongs to a --row" >&2; exit 2; }
+    [ -n "$r_name" ] || boot_usage "$1 belongs to a --row"
+}
+# value OPTION WORD...: the option's value, where one follows it
+value() {
+    [ $# -ge 2 ] || boot_usage "$1 needs a value"
 }
 while [ $# -gt 0 ]; do
     case $1 in
-        --install) way=$2; shift ;;
+        --install) value "$@"; way=$2; shift ;;
         --manage) manage=1 ;;
-        --picture) picture=$2; shift ;;
-        --row) row_end; r_name=$2 r_setclock= r_fakertc= r_date= r_protected=; shift ;;
-        --setclock) in_row "$1"; r_setclock=$2; shift ;;
-        --fakertc) in_row "$1"; r_fakertc=$2; shift ;;
-        --boot-date) in_row "$1"; r_date=$2; shift ;;
+        --picture) value "$@"; picture=$2; shift ;;
+        --row)
+            value "$@"; row_end
+            case $2 in *[!A-Za-z0-9_-]*|'') boot_usage "Not a row's name: $2 (give letters, digits, _ and -)" ;; esac
+            r_name=$2 r_setclock= r_fakertc= r_date= r_protected=; shift ;;
+        --setclock)
+            in_row "$1"; value "$@"
+            case $2 in
+                [0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9])
+                    date_check "$(echo "$2" | sed 's/^\(....\)\(..\)/\1-\2-/')"
+                    [ -z "$fault" ] || boot_usage "$fault, as --setclock $2" ;;
+                *) boot_usage "Not a clock's date: $2 (give CCYYMMDD)" ;;
+            esac
+            r_setclock=$2; shift ;;
+        --fakertc)
+            in_row "$1"; value "$@"
+            case $2 in
+                FAIL|STOP|HOLD|[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]) ;;
+                *) boot_usage "Not a clock reading: $2 (give eight hex digits, CCYYMMDD, FAIL, STOP or HOLD)" ;;
+            esac
+            r_fakertc=$2; shift ;;
+        --boot-date)
+            in_row "$1"; value "$@"
+            date_check "$2"
+            [ -z "$fault" ] || boot_usage "$fault"
+            r_date=$2; shift ;;
         --protected) in_row "$1"; r_protected=1 ;;
-        *) echo "Not an option: $1" >&2; exit 2 ;;
+        *) boot_usage "Not an option: $1" ;;
     esac
     shift
 done
@@ -97,7 +137,7 @@ row_end
 [ -n "$way" ] || way=${install%% *}
 case " $install " in
     *" $way "*) ;;
-    *) echo "$name's users do not install with $way (they do with: $install)" >&2; exit 2 ;;
+    *) boot_usage "$name's users do not install with $way (they do with: $install)" ;;
 esac
 install=$way
 hd=$dir/disk.img c="$dir/disk.img@@32256"
@@ -223,10 +263,11 @@ copy_install() {
 copy_remove() { :; }
 
 # What is lacking here: the emulator (with what a watched boot needs), the
-# unzip the package is read with, the way's own tools.
+# unzip the package is read with, the way's own tools beside the floppy
+# (where its folder is given).
 why=$(emulator_missing watched; command -v unzip >/dev/null || echo "unzip is not installed: $(install_hint "install it")";
-      "${install}_missing")
-[ -z "$why" ] || { echo "$why" >&2; exit 2; }
+      [ -z "$(folder_path)" ] || "${install}_missing")
+[ -z "$why" ] || { echo "$why" >&2; exit "$lacking_status"; }
 
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)

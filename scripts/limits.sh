@@ -19,3 +19,8 @@ session_tries=5
 # a row does not need a date of its own: a time of day, and a boot date.
 default_time=08:00:00
 boot_date=2011-03-03
+# The exit status of a script that lacks here what it needs (an emulator,
+# a tool, a kernel's floppy or its installer), and says what: the tests
+# skip on it alone. A wrong use exits 2, and is refused alike on every
+# machine, before anything here is looked at.
+lacking_status=77

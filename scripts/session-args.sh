@@ -139,10 +139,11 @@ END
 }
 
 # session_can_run [watched]: where the record read cannot run here (for a
-# watched boot, with watched), says why on standard error and exits 2.
+# watched boot, with watched), says why on standard error and exits with
+# lacking_status.
 session_can_run() {
     c_why=$(emulator_missing "$@")
-    [ -z "$c_why" ] || { echo "$c_why" >&2; exit 2; }
+    [ -z "$c_why" ] || { echo "$c_why" >&2; exit "$lacking_status"; }
 }
 
 # The fields of a record, as emulator_record above lists them: each line
@@ -284,10 +285,28 @@ session_usage() {
     exit 2
 }
 
+# date_check DATE: sets fault to what makes DATE no date that a PC clock
+# holds (YYYY-MM-DD, from 1900-01-01 to 2099-12-31), empty where none.
+date_check() {
+    fault=
+    case $1 in
+        19[0-9][0-9]-[0-9][0-9]-[0-9][0-9]|20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]) ;;
+        [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])
+            fault="Not a date a PC clock holds: $1 (give 1900-01-01 to 2099-12-31)"; return ;;
+        *) fault="Not a date: $1 (give YYYY-MM-DD)"; return ;;
+    esac
+    d_month=${1#*-} d_month=${d_month%-*}
+    case $d_month in
+        0[1-9]|1[0-2]) ;;
+        *) fault="Not a date: $1 (no month $d_month: give 01 to 12)"; return ;;
+    esac
+    [ "$(date -u -d "$1" +%F 2>/dev/null)" = "$1" ] || fault="Not a date: $1 (${1%-*} has no day ${1##*-})"
+}
+
 # Sets date, time, cpu, fakertc, again, midnight, turn, room, entry,
 # full_disk, program (and program_given, where one was given) and args
-# from the arguments; entry as ROOM.COM takes it, a letter a state; the date and time may stand before,
-# between or after the options. Exits 0 after --help, 2 on a wrong use.
+# from the arguments; entry as ROOM.COM takes it, a letter a state. The
+# date and time may stand before, between or after the options. Exits 0 after --help, 2 on a wrong use.
 session_args() {
     date= time= cpu=auto fakertc= again= midnight= turn= room= entry= full_disk= program=DATEWARD program_given=
     args=
@@ -360,19 +379,8 @@ session_args() {
         esac
     fi
     if [ -n "$date" ]; then
-        case $date in
-            19[0-9][0-9]-[0-9][0-9]-[0-9][0-9]|20[0-9][0-9]-[0-9][0-9]-[0-9][0-9]) ;;
-            [0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])
-                session_usage "Not a date a PC clock holds: $date (give 1900-01-01 to 2099-12-31)" ;;
-            *) session_usage "Not a date: $date (give YYYY-MM-DD)" ;;
-        esac
-        month=${date#*-} month=${month%-*} day=${date##*-}
-        case $month in
-            0[1-9]|1[0-2]) ;;
-            *) session_usage "Not a date: $date (no month $month: give 01 to 12)" ;;
-        esac
-        [ "$(date -u -d "$date" +%F 2>/dev/null)" = "$date" ] ||
-            session_usage "Not a date: $date (${date%-*} has no day $day)"
+        date_check "$date"
+        [ -z "$fault" ] || session_usage "$fault"
     fi
     # The programs the build makes for DOS: DATEWARD and the test programs.
     case $program in *[a-z]*) program=$(echo "$program" | tr a-z A-Z) ;; esac
@@ -391,8 +399,9 @@ session_args() {
 }
 
 # Refuses, before anything is built, a session that no emulator here can
-# run: none has the processor or a full disk, or each that has them lacks
-# what no set-up installs (a kernel's boot floppy).
+# run: none has the processor or a full disk (a wrong use, exit 2), or each
+# that has them lacks what no set-up installs, a kernel's boot floppy
+# (exit lacking_status).
 session_runnable() {
     could= lacking=
     for e in $(emulator_list); do
@@ -416,5 +425,7 @@ END
     if [ -z "$could" ]; then
         session_usage "No emulator has a $need"
     fi
-    session_usage "No emulator here can run a session with a $need: ${could#, } could, but$(echo "$lacking" | sed 's/^;//')"
+    # what no emulator here has: the same use runs where a folder is given
+    echo "No emulator here can run a session with a $need: ${could#, } could, but$(echo "$lacking" | sed 's/^;//')" >&2
+    exit "$lacking_status"
 }

@@ -109,8 +109,10 @@ for emulator in $(emulator_list); do
     ran="$ran $emulator"
     case " $cpus " in *" $cpu "*) ;; *) continue ;; esac
     [ -z "$full_disk" ] || [ -n "$full_drive" ] || continue
-    ("$here/dos-session.sh" "$emulator" "$build" "$out/$emulator" "$@" > "$out/$emulator.log" 2>&1
-     echo $? > "$out/$emulator.status") &
+    # (under set -e, as here: a session that fails must not end the subshell)
+    (s_status=0
+     "$here/dos-session.sh" "$emulator" "$build" "$out/$emulator" "$@" > "$out/$emulator.log" 2>&1 || s_status=$?
+     echo "$s_status" > "$out/$emulator.status") &
 done
 wait
 for emulator in $ran; do

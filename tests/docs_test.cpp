@@ -3,8 +3,11 @@
 // each message is described in all three documents, and the man page
 // carries the version and the licence.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,23 +78,86 @@ static std::string folded(const std::string &text)
     return out;
 }
 
-// Each message in the same words in the README, the DOS notes and the man
-// page, with what it means for the date.
+// The messages on standard error, as their sources write them: each text
+// that the program sends to std::cerr (src/dateward.cpp), and on DOS the
+// start-up's refusals (platform/dos/start.S), each its .ascii pieces up to
+// a CR LF, with a # for each digit of the need that the link gives
+// (.byte __room_digit_N).
+static std::vector<std::string> program_messages()
+{
+    std::string source = read_file(SOURCE_DIR "/src/dateward.cpp");
+    std::vector<std::string> found;
+    std::regex said("std::cerr << \"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(source.begin(), source.end(), said); it != std::sregex_iterator(); ++it)
+        found.push_back((*it)[1]);
+    return found;
+}
+
+static std::vector<std::string> dos_start_messages()
+{
+    std::istringstream source(read_file(SOURCE_DIR "/platform/dos/start.S"));
+    std::vector<std::string> found;
+    std::string text;
+    std::smatch m;
+    const std::regex ascii("^\\s*\\.ascii\\s+\"(.*)\""), digits("^\\s*\\.byte\\s+__room_digit_");
+    for (std::string line; std::getline(source, line);) {
+        if (std::regex_search(line, m, ascii))
+            text += m[1];
+        else if (std::regex_search(line, digits))
+            for (size_t at = 0; (at = line.find("__room_digit_", at)) != std::string::npos; ++at)
+                text += '#';
+        size_t end = text.find("\\r\\n");
+        if (end != std::string::npos) {
+            found.push_back(text.substr(0, end));
+            text.clear();
+        }
+    }
+    return found;
+}
+
+// text as a regular expression that matches it alone, a # any digit.
+static std::regex pattern(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '#')
+            out += "[0-9]";
+        else if (std::string(".^$|()[]{}*+?\\").find(c) != std::string::npos)
+            out += std::string("\\") + c;
+        else
+            out += c;
+    }
+    return std::regex(out);
+}
+
+// Each message in the same words in the README and the DOS notes, and the
+// program's own also in the man page (the start-up's are DOS's alone), with
+// what it means for the date. The messages are read from their sources, so
+// that a new one is not missed; the five known ones are among them.
 TEST(Documents, EachMessageIsDescribedInAllThree)
 {
-    const char *files[] = {"README.md", "package/DATEWARD.TXT.in", "src/dateward.1.in"};
-    const char *messages[] = {"Cannot read the real-time clock.", "Cannot set the system date.",
-                              "Cannot write to standard output."};
-    for (const char *f : files) {
-        std::string text = folded(read_file(std::string(SOURCE_DIR "/") + f));
-        ASSERT_FALSE(text.empty()) << f;
-        for (const char *m : messages)
-            EXPECT_NE(text.find(m), std::string::npos) << f << " lacks " << m;
+    std::vector<std::string> program = program_messages(), dos = dos_start_messages();
+    for (const char *m : {"Cannot read the real-time clock.", "Cannot set the system date.",
+                          "Cannot write to standard output."})
+        EXPECT_EQ(std::count(program.begin(), program.end(), m), 1) << "src/dateward.cpp: " << m;
+    for (const char *m : {"Not enough memory: DATEWARD needs #,### bytes.",
+                          "DATEWARD requires an 80386 or later processor."})
+        EXPECT_EQ(std::count(dos.begin(), dos.end(), m), 1) << "platform/dos/start.S: " << m;
+    const struct { const char *file; bool dos; } files[] = {
+        {"README.md", true}, {"package/DATEWARD.TXT.in", true}, {"src/dateward.1.in", false}};
+    for (const auto &f : files) {
+        std::string text = folded(read_file(std::string(SOURCE_DIR "/") + f.file));
+        ASSERT_FALSE(text.empty()) << f.file;
+        std::vector<std::string> messages = program;
+        if (f.dos)
+            messages.insert(messages.end(), dos.begin(), dos.end());
+        for (const std::string &m : messages)
+            EXPECT_TRUE(std::regex_search(text, pattern(m))) << f.file << " lacks " << m;
         EXPECT_NE(text.find("whether or not anyone reads the report"), std::string::npos)
-            << f << " does not say that a lost output still makes the repair";
+            << f.file << " does not say that a lost output still makes the repair";
         EXPECT_NE(text.find("a day the month lacks, such as 02/30, or bytes that are not digits"),
                   std::string::npos)
-            << f << " does not give the impossible dates";
+            << f.file << " does not give the impossible dates";
     }
 }
 

@@ -129,19 +129,104 @@ TEST(Package, TextFilesEndEveryLineInCrLf)
     }
 }
 
+// text with each line feed as CR LF, as DOS keeps its text files.
+static std::string in_crlf(const std::string &text)
+{
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf;
+}
+
+// The zip unpacked as a user unpacks it, with Info-ZIP's unzip into a new
+// folder under the usual umask: the folder.
+static std::string unpacked(const std::string &zip, const std::string &dir)
+{
+    run_result r = run({"sh", "-c", "umask 022 && unzip -q \"$1\" -d \"$2\"", "sh", zip, dir + "/unpacked"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    return dir + "/unpacked";
+}
+
 // The notes carry the project's version and name the licence; the licence
-// in the package is the project's.
+// that a user unpacks is the project's, in CR LF.
 TEST(Package, NotesCarryTheVersionAndTheLicence)
 {
-    std::string notes = member(package, "DOC/DATEWARD/DATEWARD.TXT");
+    std::string dir = make_temp_dir(), tree = unpacked(package, dir);
+    std::string notes = read_file(tree + "/DOC/DATEWARD/DATEWARD.TXT");
     EXPECT_NE(notes.find("Version " PROJECT_VERSION " "), std::string::npos);
     EXPECT_NE(notes.find("MIT licence"), std::string::npos);
 
-    std::string licence = read_file(SOURCE_DIR "/LICENSE"), crlf;
-    for (char c : licence)
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::string licence = read_file(SOURCE_DIR "/LICENSE");
     EXPECT_NE(licence.find("MIT License"), std::string::npos);
-    EXPECT_EQ(member(package, "DOC/DATEWARD/LICENSE.TXT"), crlf);
+    EXPECT_TRUE(read_file(tree + "/DOC/DATEWARD/LICENSE.TXT") == in_crlf(licence))
+        << "DOC/DATEWARD/LICENSE.TXT is not " SOURCE_DIR "/LICENSE in CR LF";
+    std::filesystem::remove_all(dir);
+}
+
+// Unpacked as a user unpacks it, the zip gives the FreeDOS layout and
+// nothing else, inside the folder it was unpacked into (no name absolute
+// or with a .. in it), each file byte for byte what the build made it
+// from, the sources as they stand, and modes that any user can read and
+// only the owner write: the folders 755, the files 644 (755 the program).
+TEST(Package, UnpacksIntoTheLayoutByteForByte)
+{
+    namespace fs = std::filesystem;
+    for (const std::string &n : names(package)) {
+        EXPECT_NE(n.front(), '/') << n << " is absolute";
+        EXPECT_EQ(("/" + n + "/").find("/../"), std::string::npos) << n << " climbs out of its folder";
+        EXPECT_EQ(n.find('\\'), std::string::npos) << n;
+    }
+    std::string dir = make_temp_dir(), tree = unpacked(package, dir);
+    std::map<std::string, std::string> want = {
+        {"APPINFO/DATEWARD.LSM", read_file(PACKAGE_TEXT "/DATEWARD.LSM")},
+        {"BIN/DATEWARD.COM", read_file(COM_FILE)},
+        {"DOC/DATEWARD/DATEWARD.TXT", read_file(PACKAGE_TEXT "/DATEWARD.TXT")},
+        {"DOC/DATEWARD/LICENSE.TXT", in_crlf(read_file(SOURCE_DIR "/LICENSE"))},
+        {"SOURCE/DATEWARD/SOURCES.ZIP", ""}, // its members below
+    };
+    const std::set<std::string> folders = {"APPINFO", "BIN", "DOC", "DOC/DATEWARD", "SOURCE", "SOURCE/DATEWARD"};
+    std::set<std::string> files, found_folders;
+    for (const fs::directory_entry &e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().string(), tree) << "unpacked outside the folder it was unpacked into";
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(tree)) {
+        std::string path = e.path().string(), name = path.substr(tree.size() + 1);
+        fs::perms mode = fs::symlink_status(e.path()).permissions();
+        unsigned bits = static_cast<unsigned>(mode) & 07777;
+        if (e.is_symlink()) {
+            ADD_FAILURE() << name << " is a link";
+        } else if (e.is_directory()) {
+            found_folders.insert(name);
+            EXPECT_TRUE(bits == 0755u) << name << std::oct << ": " << bits;
+        } else {
+            files.insert(name);
+            EXPECT_TRUE(bits == 0644u || (name == "BIN/DATEWARD.COM" && bits == 0755u)) << name << std::oct << ": " << bits;
+            auto w = want.find(name);
+            if (w != want.end() && !w->second.empty()) {
+                EXPECT_TRUE(read_file(path) == w->second) << name << " is not what the build made it from";
+            }
+        }
+    }
+    EXPECT_EQ(found_folders, folders);
+    std::set<std::string> wanted;
+    for (const auto &w : want)
+        wanted.insert(w.first);
+    EXPECT_EQ(files, wanted);
+
+    // the sources, unpacked in turn: each the file of the tree as it stands
+    std::string sources = dir + "/sources";
+    EXPECT_EQ(run({"unzip", "-q", tree + "/SOURCE/DATEWARD/SOURCES.ZIP", "-d", sources}).status, 0);
+    size_t count = 0;
+    fs::create_directories(sources);
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(sources)) {
+        if (!e.is_regular_file())
+            continue;
+        std::string name = e.path().string().substr(sources.size() + 1);
+        ++count;
+        EXPECT_TRUE(read_file(e.path().string()) == read_file(SOURCE_DIR "/" + name))
+            << name << " in SOURCES.ZIP is not the one in " SOURCE_DIR " (changed since the build?)";
+    }
+    EXPECT_EQ(count, names(tree + "/SOURCE/DATEWARD/SOURCES.ZIP").size());
+    fs::remove_all(dir);
 }
 
 // FreeDOS's installer reads a member's sizes from its local header: one

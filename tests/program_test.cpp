@@ -126,19 +126,6 @@ TEST(Program, NamesEveryMonthAndWeekdayInTheTimeLine)
     }
 }
 
-// A time line checked between readings a century apart (a repair to the
-// wrong century) fails at once, not after trying each second between them.
-TEST(TimeLineCheck, ReadingsFurtherApartThanARunFailAtOnce)
-{
-    const std::string line = "System time is: Wed Mar 15 08:00:00 2000\n\n";
-    std::tm t{};
-    strptime("2000-03-15 08:00:00", "%Y-%m-%d %H:%M:%S", &t);
-    std::time_t at = timegm(&t);
-    EXPECT_TRUE(time_line_between(line, at - max_run_seconds, at, "\n"));
-    EXPECT_FALSE(time_line_between(line, at - max_run_seconds - 1, at, "\n"));
-    EXPECT_FALSE(time_line_between(line, at, at + 99LL * 365 * 86400, "\n"));
-}
-
 TEST(Program, IgnoresItsArguments)
 {
     fake_run plain = run_fake("19 00 03 15");

@@ -3,7 +3,10 @@
 // wrong. The checks are run on their own, through the functions run.sh
 // calls (scripts/session-args.sh); run.sh itself runs only with stand-ins
 // for the set-up's and the build's tools first on its PATH, so that a check
-// that stopped working cannot reach apt-get or a build.
+// that stopped working cannot reach apt-get or a build. Then the scripts
+// that the emulator tests run, as a wrong use and a machine that lacks a
+// record's floppy meet them, and the session driver on a record of a known
+// behaviour, with no emulator.
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,10 +75,11 @@ TEST_F(RunScript, HelpExplainsEveryOption)
 {
     run_result r = run_script({"--help"});
     EXPECT_EQ(r.status, 0);
-    // each a word of its own: 286 is not found inside 80286
+    // each a word of its own: 286 is not found inside 80286; each reading of
+    // --fakertc with a colon, as the help explains it
     for (const char *word : {"--cpu", "8086", "80186", "286", "386", "486", "pentium", "auto", "--fakertc",
-                             "FAIL", "eight hex digits", "--again", "--midnight", "--room", "LEAST", "--entry", "sp",
-                             "df", "cli", "nt", "high", "closed", "--full-disk",
+                             "FAIL:", "STOP:", "HOLD:", "eight hex digits", "--again", "--midnight", "--turn", "--room",
+                             "LEAST", "--entry", "sp", "df", "cli", "nt", "high", "closed", "--full-disk",
                              "--program", "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
                              "edrdos", "DATEWARD_MSDOS", "scripts/setup.sh", "DATEWARD_NO_SETUP=1"})
         EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|[\\s(,])" + escaped(word) + "($|[\\s),.:;])")))
@@ -202,6 +206,115 @@ TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
             EXPECT_NE(log.find("E: Unable to locate package bochs-term\n"), std::string::npos) << log;
         }
         EXPECT_FALSE(std::filesystem::exists(tree + "/node_modules"));
+        std::filesystem::remove_all(bin);
+        std::filesystem::remove_all(tree);
+    }
+}
+
+// What test.sh ends with, in a copy of it with the set-up skipped, and
+// stand-ins for cmake and for ctest that writes the logs the tests leave:
+// its arguments go to ctest after test.sh's own; a line for each reason
+// that tests were skipped, with how many and the records that lack it, each
+// once; a line for each emulator's sessions; where the failed tries are;
+// and ctest's exit status. The logs of an earlier run are gone first.
+TEST(TestScript, SaysWhatWasSkippedAndWhatTheSessionsTook)
+{
+    std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
+    auto stand_in = [&](const std::string &name, const std::string &body) {
+        std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
+        std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+    };
+    stand_in("cmake", "echo \"cmake $*\" >> '" + calls + "'\n");
+    stand_in("ctest", "echo \"ctest $*\" >> '" + calls + "'\n"
+                      "printf '%s\\t%s\\n' 'DATEWARD_MSDOS is not set' 'MS-DOS 4.00 on Bochs' 'DATEWARD_MSDOS is not set' "
+                      "'MS-DOS 4.00' 'DATEWARD_MSDOS is not set' 'MS-DOS 4.00' 'no DOS kernel can run here' '' "
+                      ">> build/skipped.log\n"
+                      "printf '%s\\n' 'dosbox 2 3000 900 TimeLine' 'dosbox 1 1000 500 Repairs' "
+                      "'freedos 1 2500 2000 KernelBoot' >> build/emulator-sessions.log\n"
+                      ": > build/emulator-sessions-failed-tries.log\nexit 8\n");
+    std::filesystem::create_directories(tree + "/scripts");
+    std::filesystem::create_directories(tree + "/build");
+    for (const char *f : {"test.sh", "scripts/setup.sh", "scripts/absolute-folders.sh"})
+        std::filesystem::copy_file(SOURCE_DIR "/" + std::string(f), tree + "/" + f);
+    std::ofstream(tree + "/build/skipped.log") << "a reason of an earlier run\t\n";
+    std::ofstream(tree + "/build/emulator-sessions.log") << "dosbox 5 9000 9000 Earlier\n";
+    run_result r = run({tree + "/test.sh", "-L", "host"}, {"PATH=" + bin + ":" + std::getenv("PATH"), "DATEWARD_NO_SETUP=1"});
+    EXPECT_EQ(r.status, 8) << r.err;
+    long jobs = std::stol(run({"nproc"}).out) * 3 / 2;
+    EXPECT_EQ(read_file(calls), "cmake -S . -B build\ncmake --build build -j " + run({"nproc"}).out +
+                                    "ctest --test-dir build --output-on-failure --no-tests=error -j " +
+                                    std::to_string(jobs) + " -L host\n");
+    EXPECT_EQ(r.out, "Set-up skipped (DATEWARD_NO_SETUP is set): nothing is installed.\n"
+                     "skipped 3 tests: DATEWARD_MSDOS is not set (MS-DOS 4.00, MS-DOS 4.00 on Bochs)\n"
+                     "skipped 1 tests: no DOS kernel can run here\n"
+                     "dosbox: 2 sessions, 1 tried again, 2.0 s a session, the slowest 3.0 s\n"
+                     "freedos: 1 sessions, 0 tried again, 2.5 s a session, the slowest 2.5 s\n"
+                     "the tries that failed, and how they ended: build/emulator-sessions-failed-tries.log\n");
+    std::filesystem::remove_all(bin);
+    std::filesystem::remove_all(tree);
+}
+
+// Where it is not run as root, the set-up installs through sudo, and where
+// there is no sudo it names what is missing and installs nothing; where npm
+// ci fails, it says so with the log. As above: every tool stands in but
+// DOSBox and Bochs, in a copy of the script's folder without node_modules/.
+TEST(SetUp, NeedsRootOrSudoAndShowsAFailingNpm)
+{
+    const std::string missing = "Missing: DOSBox (dosbox), Bochs with its BIOS and text display (bochs).\n";
+    const struct { const char *why, *id; bool sudo, npm_fails; int status; } rows[] = {
+        {"as root", "0", false, false, 0},
+        {"through sudo", "1000", true, false, 0},
+        {"without root or sudo", "1000", false, false, 1},
+        {"npm ci fails", "0", false, true, 1},
+    };
+    for (const auto &r : rows) {
+        std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
+        for (const char *tool : {"dirname", "cat", "rm", "grep", "mkdir", "wc", "tail", "env"})
+            std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+        auto stand_in = [&](const std::string &name, const std::string &body) {
+            std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
+            std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
+        };
+        for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git",
+                                 "qemu-system-i386", "node", "sleep"})
+            stand_in(tool, "");
+        stand_in("id", std::string("echo ") + r.id + "\n");
+        if (r.sudo)
+            stand_in("sudo", "echo \"sudo $*\" >> '" + calls + "'\nexec env \"$@\"\n");
+        stand_in("npm", "echo \"npm $*\" >> '" + calls + "'\n" +
+                            (r.npm_fails ? "echo 'npm ERR! could not reach the registry'; exit 1\n" : ""));
+        stand_in("apt-get", "echo \"$*\" >> '" + calls + "'\n");
+        std::filesystem::create_directory(tree + "/scripts");
+        std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+        std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
+        run_result got = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
+        std::string log = read_file(tree + "/build/setup.log");
+        const std::string update = "-o DPkg::Lock::Timeout=60 update -qq\n",
+                          install = "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox bochs "
+                                    "bochs-term bochsbios vgabios\n";
+        const std::string said = "Installing with apt-get (its output in build/setup.log):\n"
+                                 "  DOSBox (dosbox)\n  Bochs with its BIOS and text display (bochs)\n"
+                                 "Installing the test tools that package-lock.json pins (npm ci; its output in "
+                                 "build/setup.log)\n";
+        EXPECT_EQ(got.status, r.status) << r.why << ": " << got.err;
+        if (std::string(r.why) == "without root or sudo") {
+            EXPECT_EQ(got.out, "") << r.why;
+            EXPECT_EQ(got.err, missing + "They need root to install, and there is no sudo: install these with the "
+                                         "system's own packages, then run again with DATEWARD_NO_SETUP=1.\n");
+            EXPECT_EQ(read_file(calls), "") << r.why << ": it reached apt-get or npm";
+        } else if (r.npm_fails) {
+            EXPECT_EQ(got.out, said);
+            EXPECT_EQ(got.err, "npm ci failed; its output (build/setup.log):\n" + log);
+            EXPECT_NE(log.find("npm ERR! could not reach the registry\n"), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(got.out, said) << r.why;
+            EXPECT_EQ(got.err, "") << r.why;
+            // sudo's line, then apt-get's own, for each call
+            const std::string sudo = "sudo DEBIAN_FRONTEND=noninteractive apt-get ";
+            EXPECT_EQ(read_file(calls), (r.sudo ? sudo + update + update + sudo + install + install : update + install) +
+                                            "npm ci --no-audit --no-fund\n")
+                << r.why;
+        }
         std::filesystem::remove_all(bin);
         std::filesystem::remove_all(tree);
     }
@@ -349,20 +462,378 @@ TEST(RunChecks, TakesEachNameOfAProcessor)
     }
 }
 
+// What run.sh and each row of a session make of a right use: the date and
+// time anywhere among the options (the default time where only a date is
+// given), a reading with the ticks it fails for, a block of memory, the
+// flags, a program in any case, and the arguments after --, options among
+// them.
+TEST(RunChecks, TakesEachOptionAsTheHelpGivesIt)
+{
+    const struct { std::vector<std::string> args, got; } rows[] = {
+        // date, time, cpu, fakertc, again, midnight, turn, room, entry, full_disk, program, program_given, args
+        {{}, {"", "08:00:00", "auto", "", "", "", "", "", "", "", "DATEWARD", "", ""}},
+        {{"1900-03-15"}, {"1900-03-15", "08:00:00", "auto", "", "", "", "", "", "", "", "DATEWARD", "", ""}},
+        {{"--again", "1999-12-31", "--midnight", "23:59:57"},
+         {"1999-12-31", "23:59:57", "auto", "", "1", "1", "", "", "", "", "DATEWARD", "", ""}},
+        {{"--fakertc", "19000315", "2"}, {"", "08:00:00", "auto", "19000315 2", "", "", "", "", "", "", "DATEWARD", "", ""}},
+        {{"--fakertc", "1900ffff", "1999-12-31"},
+         {"1999-12-31", "08:00:00", "auto", "1900ffff", "", "", "", "", "", "", "DATEWARD", "", ""}},
+        {{"--fakertc", "STOP", "--turn"}, {"", "08:00:00", "auto", "STOP", "", "", "1", "", "", "", "DATEWARD", "", ""}},
+        {{"--room", "LEAST", "--full-disk"}, {"", "08:00:00", "auto", "", "", "", "", "LEAST", "", "1", "DATEWARD", "", ""}},
+        {{"--room", "2912", "--cpu", "80286"}, {"", "08:00:00", "286", "", "", "", "", "2912", "", "", "DATEWARD", "", ""}},
+        {{"--program", "exitwith", "--", "255"}, {"", "08:00:00", "auto", "", "", "", "", "", "", "", "EXITWITH", "1", "255"}},
+        {{"--room", "65536", "--entry", "sp,df,sp"},
+         {"", "08:00:00", "auto", "", "", "", "", "65536", "SD", "", "DATEWARD", "", ""}},
+        {{"--entry", "high,closed,cli,nt", "--room", "2912"},
+         {"", "08:00:00", "auto", "", "", "", "", "2912", "HCIN", "", "DATEWARD", "", ""}},
+        {{"2000-02-29", "--", "--cpu", "286", "/?"},
+         {"2000-02-29", "08:00:00", "auto", "", "", "", "", "", "", "", "DATEWARD", "", "--cpu 286 /?"}},
+    };
+    for (const auto &r : rows) {
+        std::vector<std::string> argv = {"sh", "-c",
+                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session-args.sh && "
+                                         "session_args \"$@\" && printf '%s\\n' \"$date\" \"$time\" \"$cpu\" \"$fakertc\" "
+                                         "\"$again\" \"$midnight\" \"$turn\" \"$room\" \"$entry\" \"$full_disk\" \"$program\" "
+                                         "\"$program_given\" \"$args\"",
+                                         SOURCE_DIR};
+        argv.insert(argv.end(), r.args.begin(), r.args.end());
+        run_result got = run(argv);
+        std::string call, want;
+        for (const std::string &a : r.args)
+            call += " " + a;
+        for (const std::string &g : r.got)
+            want += g + "\n";
+        EXPECT_EQ(got.status, 0) << call << ": " << got.err;
+        EXPECT_EQ(got.out, want) << call;
+    }
+}
+
 // A session that no emulator here can run is refused before the build,
-// naming the emulators that could and what each lacks.
+// naming the emulators that could and what each lacks: not a wrong use,
+// but what this machine lacks.
 TEST(RunChecks, ASessionNoEmulatorHereCanRunIsRefused)
 {
     run_result got = check({"--cpu", "486"}, {"DATEWARD_FREEDOS", "DATEWARD_MSDOS", "DATEWARD_EDRDOS", "DATEWARD_JEMM"});
-    EXPECT_EQ(got.status, 2);
+    EXPECT_EQ(got.status, LACKING_STATUS);
     EXPECT_EQ(got.err, "No emulator here can run a session with a processor 486: edrdos, freedos, "
                        "freedos-highhalf, freedos-jemmex, msdos4, msdos4-highhalf could, but "
                        "DATEWARD_EDRDOS is not set: set it to the folder that holds EDRBOOT.IMG; "
                        "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG; "
                        "DATEWARD_JEMM is not set: set it to the folder that holds JEMMEX.EXE; "
-                       "DATEWARD_MSDOS is not set: set it to the folder that holds MSDOS4.IMG\n"
-                       "./run.sh --help tells more.\n");
+                       "DATEWARD_MSDOS is not set: set it to the folder that holds MSDOS4.IMG\n");
     EXPECT_EQ(check({"--cpu", "8086", "--full-disk"}).status, 0) << "DOSBox-X has both";
     got = check({"--cpu", "386", "--full-disk"});
     EXPECT_EQ(got.status, 0) << got.err; // DOSBox-X
+}
+
+// The scripts that a test runs a session with, as a wrong use meets them:
+// refused with exit status 2 and a first line that names the fault, before
+// anything here is looked at, so alike on a machine that lacks the
+// record's floppy (here: no kernel's folder is given); and a right use on
+// such a machine, which gets the status of what is lacking
+// (LACKING_STATUS, the one a test skips on), and says what it lacks.
+class ScriptUse : public ::testing::Test {
+protected:
+    std::string dir = make_temp_dir(), build = dir + "/build", lines = dir + "/LINES.TXT",
+                disk = dir + "/disk.img", boot = dir + "/boot", rows = dir + "/rows";
+    const std::vector<std::string> no_folders = {"DATEWARD_FREEDOS", "DATEWARD_MSDOS", "DATEWARD_EDRDOS",
+                                                 "DATEWARD_JEMM"};
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(build);
+        std::filesystem::create_directories(boot);
+        std::ofstream(lines) << "DATEWARD.COM\n";
+        std::ofstream(disk) << "";
+        std::ofstream(rows) << "1999-12-31\n--again\n1999-13-01\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    run_result script(const std::string &name, const std::vector<std::string> &args,
+                      const std::vector<std::string> &env = {})
+    {
+        std::vector<std::string> argv = {SOURCE_DIR "/scripts/" + name};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<std::string> vars = no_folders;
+        vars.insert(vars.end(), env.begin(), env.end());
+        return run(argv, vars);
+    }
+};
+
+TEST_F(ScriptUse, AWrongUseIsRefusedBeforeWhatIsLacking)
+{
+    const std::string kb = "kernel-boot.sh";
+    const std::vector<std::string> freedos = {"freedos", build, dir + "/out", lines};
+    auto with = [](std::vector<std::string> head, const std::vector<std::string> &tail) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const struct { std::string script; std::vector<std::string> args; std::string message; } rows_[] = {
+        {kb, {"freedos", build, dir + "/out"}, "A kernel, a build folder, a folder and a file of boot lines are needed"},
+        {kb, {"nosuch", build, dir + "/out", lines}, "No such emulator: nosuch (give one of: "},
+        {kb, {"freedos", dir + "/none", dir + "/out", lines}, "No build folder: " + dir + "/none"},
+        {kb, {"freedos", build, dir + "/out", dir + "/none"}, "No file of boot lines: " + dir + "/none"},
+        {kb, {"dosbox", build, dir + "/out", lines}, "DOSBox boots no kernel of its own"},
+        {kb, with(freedos, {"--bogus"}), "Not an option: --bogus"},
+        {kb, with(freedos, {"--setclock", "19000315"}), "--setclock belongs to a --row"},
+        {kb, with(freedos, {"--row", "A", "--setclock"}), "--setclock needs a value"},
+        {kb, with(freedos, {"--row"}), "--row needs a value"},
+        {kb, with(freedos, {"--row", "A B"}), "Not a row's name: A B (give letters, digits, _ and -)"},
+        {kb, with(freedos, {"--install"}), "--install needs a value"},
+        {kb, with(freedos, {"--install", "pkg"}), "FreeDOS's users do not install with pkg (they do with: fdinst)"},
+        {kb, {"msdos4", build, dir + "/out", lines, "--install", "pkg"},
+         "MS-DOS's users do not install with pkg (they do with: copy)"},
+        {kb, with(freedos, {"--row", "A", "--boot-date", "1979-13-45"}),
+         "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
+        {kb, with(freedos, {"--row", "A", "--boot-date", "1979-02-29"}), "Not a date: 1979-02-29 (1979-02 has no day 29)"},
+        {kb, with(freedos, {"--row", "A", "--boot-date", "1979-12-31", "--row", "B", "--boot-date", "31.12.1979"}),
+         "Not a date: 31.12.1979 (give YYYY-MM-DD)"},
+        {kb, with(freedos, {"--row", "A", "--boot-date", "1899-12-31"}),
+         "Not a date a PC clock holds: 1899-12-31 (give 1900-01-01 to 2099-12-31)"},
+        {kb, with(freedos, {"--row", "A", "--setclock", "19000229"}),
+         "Not a date: 1900-02-29 (1900-02 has no day 29), as --setclock 19000229"},
+        {kb, with(freedos, {"--row", "A", "--setclock", "1900-03-15"}), "Not a clock's date: 1900-03-15 (give CCYYMMDD)"},
+        {kb, with(freedos, {"--row", "A", "--fakertc", "19000315", "2"}), "Not an option: 2"},
+        {kb, with(freedos, {"--row", "A", "--fakertc", "NEVER"}),
+         "Not a clock reading: NEVER (give eight hex digits, CCYYMMDD, FAIL, STOP or HOLD)"},
+        {"dos-session.sh", {"freedos", build, dir + "/out", "--bogus"}, "Not an option: --bogus"},
+        {"dos-session.sh", {"freedos", build, dir + "/out", "1979-13-45"}, "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
+        {"dos-session.sh", {"freedos", build, dir + "/out", "--rows", rows}, "Not a date: 1999-13-01 (no month 13: give 01 to 12)"},
+        {"dos-session.sh", {"nosuch", build, dir + "/out"}, "No such emulator: nosuch (give one of: "},
+        {"dos-session.sh", {"--describe"}, "usage: "},
+        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--bogus"}, "Not an option: --bogus"},
+        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-13-45"},
+         "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
+        {"boot-session.sh", {"freedos", build, dir + "/out", dir + "/none", boot},
+         "a boot needs a disk image and the folder of the files for the boot floppy"},
+        {"boot-session.sh", {"dosbox", build, dir + "/out", disk, boot}, "DOSBox boots no kernel of its own"},
+        {"show-runs.sh", {}, "usage: "},
+    };
+    for (const auto &r : rows_) {
+        std::string call = r.script;
+        for (const std::string &a : r.args)
+            call += " " + a;
+        run_result got = script(r.script, r.args);
+        EXPECT_EQ(got.status, 2) << call << ": " << got.err;
+        EXPECT_EQ(got.err.substr(0, r.message.size()), r.message) << call;
+        std::filesystem::remove_all(dir + "/out");
+    }
+}
+
+// What a kernel's record lacks here: its folder not given, a folder without
+// its floppy, and (for the install) a floppy without its installer beside it.
+TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
+{
+    std::string floppy_alone = dir + "/floppy";
+    std::filesystem::create_directories(floppy_alone);
+    std::ofstream(floppy_alone + "/FDBOOT.IMG") << "";
+    const struct { std::string script; std::vector<std::string> args, env; std::string lacking; } rows_[] = {
+        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--row", "A", "--boot-date", "1979-12-31"}, {},
+         "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG\n"},
+        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines}, {"DATEWARD_FREEDOS=" + dir},
+         "DATEWARD_FREEDOS names a folder without FDBOOT.IMG: " + dir + "\n"},
+        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--install", "fdinst"},
+         {"DATEWARD_FREEDOS=" + floppy_alone}, "FDNPKG.ZIP, for FDINST, is not beside FDBOOT.IMG in " + floppy_alone + "\n"},
+        {"kernel-boot.sh", {"edrdos", build, dir + "/out", lines, "--install", "pkg"},
+         {"DATEWARD_EDRDOS=" + floppy_alone}, "PKG/PKG.EXE, SvarDOS's PKG, is not beside EDRBOOT.IMG in " + floppy_alone + "\n"},
+        {"dos-session.sh", {"msdos4", build, dir + "/out", "1999-12-31", "--again"}, {},
+         "DATEWARD_MSDOS is not set: set it to the folder that holds MSDOS4.IMG\n"},
+        {"dos-session.sh", {"freedos-jemmex", build, dir + "/out", "--rows", dir + "/good"}, {"DATEWARD_FREEDOS=" + floppy_alone},
+         "DATEWARD_JEMM is not set: set it to the folder that holds JEMMEX.EXE\n"},
+        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-12-31"}, {},
+         "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG\n"},
+    };
+    std::ofstream(dir + "/good") << "1999-12-31\n--again\n";
+    for (const auto &r : rows_) {
+        std::string call = r.script;
+        for (const std::string &a : r.args)
+            call += " " + a;
+        run_result got = script(r.script, r.args, r.env);
+        EXPECT_EQ(got.status, LACKING_STATUS) << call << ": " << got.err;
+        EXPECT_NE(got.err.find(r.lacking), std::string::npos) << call << ": " << got.err;
+        std::filesystem::remove_all(dir + "/out");
+    }
+}
+
+// The session driver (scripts/dos-session.sh and the tries and endings it
+// shares, session_run in scripts/session-tries.sh) as it is, on a record of
+// a known behaviour: a scratch scripts/ folder whose driver files are links
+// to the real ones, with limits of its own (three tries, a second of the
+// clock a try) and two records. Every try of fixture does what a word of
+// FIXTURE says (the try's own, or the last): finish (a run's files and END.TXT),
+// noend (the files without END.TXT), crash (exit 1), hang (the batch started,
+// and DOS said it did not finish: exit 3), slow (the batch started, then
+// longer than the clock's limit), xcpu or killed (the batch started, then
+// SIGXCPU or SIGKILL, as the processor's limit and timeout -k end a try), and
+// boot- before xcpu or hang: before the batch started. FIXTURE_SETUP=fail
+// makes its preparation fail; FIXTURE_SAYS is its boot_says. broken is
+// fixture whose preparation always fails. No emulator runs: a session
+// takes a few forks, the slow one a second.
+class SessionDriver : public ::testing::Test {
+protected:
+    std::string top = make_temp_dir(), scripts = top + "/scripts", build = top + "/build", log = top + "/sessions.log";
+
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(scripts + "/emulators");
+        fs::create_directories(top + "/tests/dos");
+        fs::create_directories(build);
+        for (const char *f : {"dos-session.sh", "session-args.sh", "session-tries.sh", "show-runs.sh"})
+            fs::create_symlink(SOURCE_DIR "/scripts/" + std::string(f), scripts + "/" + f);
+        fs::create_symlink(SOURCE_DIR "/tests/dos/programs.txt", top + "/tests/dos/programs.txt");
+        std::string limits = read_file(SOURCE_DIR "/scripts/limits.sh");
+        limits = std::regex_replace(limits, std::regex("\nsession_limit=[0-9]+"), "\nsession_limit=5");
+        limits = std::regex_replace(limits, std::regex("\nsession_wall_limit=[0-9]+"), "\nsession_wall_limit=1");
+        limits = std::regex_replace(limits, std::regex("\nsession_tries=[0-9]+"), "\nsession_tries=3");
+        std::ofstream(scripts + "/limits.sh") << limits;
+        std::ofstream(scripts + "/emulators/fixture.sh") <<
+            "name=Fixture\nversion=\"Fixture DOS\"\ncpus=\"386 auto\"\nboot_says=${FIXTURE_SAYS:-}\n"
+            "emulator_missing() { :; }\nemulator_first_lines() { :; }\nemulator_last_line() { :; }\n"
+            "emulator_prepare() { [ \"${FIXTURE_SETUP:-}\" != fail ] || { echo 'no disk for the fixture'; return 1; }; }\n"
+            "emulator_reached_batch() { [ -f \"$dir/batch\" ]; }\n"
+            "emulator_done() { :; }\n"
+            "emulator_boot() {\n"
+            "    n=$(($(cat \"$dir/tries\" 2>/dev/null || echo 0) + 1))\n"
+            "    echo $n > \"$dir/tries\"\n"
+            "    set -- $FIXTURE\n"
+            "    if [ $n -le $# ]; then shift $((n - 1)); else eval \"set -- \\${$#}\"; fi\n"
+            "    rm -f \"$dir/batch\"\n"
+            "    case $1 in boot-*) ;; *) : > \"$dir/batch\" ;; esac\n"
+            "    case $1 in\n"
+            "        finish) cp -r \"$dir/disk\" \"$dir/result\"; cd \"$dir/result\"\n"
+            "                printf 'The fixture ran.\\r\\n' > OUT1.TXT; printf '0\\r\\n' > RC1.TXT; : > SCREEN1.TXT\n"
+            "                printf '1999-12-31 08:00:00\\r\\n' | tee BEFORE1.TXT > AFTER1.TXT; : > END.TXT ;;\n"
+            "        noend) cp -r \"$dir/disk\" \"$dir/result\" ;;\n"
+            "        crash) return 1 ;;\n"
+            "        hang|boot-hang) return 3 ;;\n"
+            "        slow) sleep 10 ;;\n"
+            "        xcpu|boot-xcpu) kill -XCPU $$ ;;\n"
+            "        killed) kill -KILL $$ ;;\n"
+            "    esac\n"
+            "}\n";
+        // a second record, whose set-up fails at once
+        std::ofstream(scripts + "/emulators/broken.sh")
+            << ". \"$here/emulators/fixture.sh\"\nname=Broken\n"
+               "emulator_prepare() { echo 'no disk for the broken fixture'; return 1; }\n";
+        std::ofstream(build + "/DATEWARD.COM") << ""; // and each test program, empty
+        std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs.txt"));
+        for (std::string line; std::getline(list, line);)
+            if (!line.empty() && line[0] >= 'A' && line[0] <= 'Z')
+                std::ofstream(build + "/" + line.substr(0, line.find(' ')) + ".COM") << "";
+    }
+    void TearDown() override { std::filesystem::remove_all(top); }
+
+    run_result session(const std::string &dir, const std::vector<std::string> &env)
+    {
+        std::vector<std::string> vars = {"EMULATOR_LOG=" + log, "EMULATOR_LOG_GROUP=Endings"};
+        vars.insert(vars.end(), env.begin(), env.end());
+        return run({scripts + "/dos-session.sh", "fixture", build, dir, "1999-12-31"}, vars);
+    }
+};
+
+// Each way a session ends, as the driver says it: its message, its exit
+// status, how many tries it took, the line it adds to EMULATOR_LOG, and
+// how each failed try ended in the log beside it.
+TEST_F(SessionDriver, EndsEachWayAsItWent)
+{
+    const std::string finished = "", hang = "Fixture: DOS did not finish: the batch did not end within 5 s of the "
+                                            "processor (1 s of the clock), or the machine stopped; its log is ",
+                      failed = "Fixture: the emulator failed 3 times (it crashed, gave no result, or did not boot "
+                               "as far as the batch); its last log is ",
+                      set_up = "Fixture: the set-up failed: no disk for the fixture (its log is ",
+                      says = "Fixture: the set-up failed: \"FIXTURE READY\" did not stand on the screen after the "
+                             "boot as its record says; the screen after the boot is in ";
+    const struct {
+        std::vector<std::string> env;
+        int status;
+        std::string err; // its start
+        int tries;       // -1: not tried, and no line in EMULATOR_LOG
+        std::string failed_tries; // the statuses of the failed tries, in order
+    } rows[] = {
+        {{"FIXTURE=finish"}, 0, finished, 1, ""},
+        {{"FIXTURE=crash finish"}, 0, finished, 2, "1"},
+        {{"FIXTURE=noend finish"}, 0, finished, 2, "4"}, // ended 0 without END.TXT
+        {{"FIXTURE=crash noend finish"}, 0, finished, 3, "1 4"},
+        {{"FIXTURE=crash"}, 1, failed, 3, "1 1 1"},
+        {{"FIXTURE=noend"}, 1, failed, 3, "4 4 4"},
+        {{"FIXTURE=crash crash crash finish"}, 1, failed, 3, "1 1 1"}, // no fourth try
+        {{"FIXTURE=hang finish"}, 1, hang, 1, ""},    // never tried again
+        {{"FIXTURE=slow finish"}, 1, hang, 1, ""},    // the clock's limit: 124
+        {{"FIXTURE=xcpu finish"}, 1, hang, 1, ""},    // the processor's: 152
+        {{"FIXTURE=killed finish"}, 1, hang, 1, ""},  // SIGKILL after SIGTERM: 137
+        {{"FIXTURE=crash hang"}, 1, hang, 2, "1"},
+        {{"FIXTURE=boot-hang finish"}, 0, finished, 2, "5"}, // out of time before the batch
+        {{"FIXTURE=boot-xcpu boot-hang"}, 1, failed, 3, "5 5 5"},
+        {{"FIXTURE=finish", "FIXTURE_SETUP=fail"}, 1, set_up, -1, ""},
+        {{"FIXTURE=finish", "FIXTURE_SAYS=FIXTURE READY"}, 1, says, 1, ""},
+    };
+    int k = 0;
+    for (const auto &r : rows) {
+        std::string dir = top + "/session" + std::to_string(++k), call = r.env.back();
+        std::remove(log.c_str());
+        std::remove((top + "/sessions-failed-tries.log").c_str());
+        run_result got = session(dir, r.env);
+        EXPECT_EQ(got.status, r.status) << call << ": " << got.err;
+        EXPECT_EQ(got.err.substr(0, r.err.size()), r.err) << call;
+        if (r.status == 0) {
+            EXPECT_NE(read_file(dir + "/fixture.log").find("Fixture: finished\n"), std::string::npos) << call;
+        }
+        std::string tries = read_file(dir + "/tries");
+        EXPECT_EQ(tries, r.tries < 0 ? "" : std::to_string(r.tries) + "\n") << call << ": the tries made";
+        std::smatch m;
+        std::string line = read_file(log);
+        if (r.tries < 0) {
+            EXPECT_EQ(line, "") << call << ": a try was counted";
+        } else {
+            EXPECT_TRUE(std::regex_match(line, m, std::regex("fixture ([0-9]+) [0-9]+ [0-9]+ Endings\n"))) << call << ": " << line;
+            EXPECT_EQ(m.size() > 1 ? m[1].str() : "", std::to_string(r.tries)) << call << ": the tries counted";
+        }
+        std::string ended, failed_log = read_file(top + "/sessions-failed-tries.log");
+        std::regex each("\n?== fixture, [^\n]*, try ([0-9]+): status ([0-9]+)\n");
+        for (auto it = std::sregex_iterator(failed_log.begin(), failed_log.end(), each); it != std::sregex_iterator(); ++it)
+            ended += (ended.empty() ? "" : " ") + (*it)[2].str();
+        EXPECT_EQ(ended, r.failed_tries) << call << ": the failed tries\n" << failed_log;
+    }
+}
+
+// What run.sh shows after its build (scripts/show-runs.sh), where one
+// session fails and another finishes: each session's status is written
+// (no "No such file"), the failing one's log is shown on standard error,
+// the finished one's run on standard output, and the exit status is 1.
+TEST_F(SessionDriver, ShowRunsShowsAFailingSessionAndEndsWithOne)
+{
+    run_result r = run({scripts + "/show-runs.sh", build, "1999-12-31"},
+                       {"FIXTURE=finish", "DATEWARD_LINUX_PROGRAM=true", "EMULATOR_LOG=" + log});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ((r.out + r.err).find("No such file"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.err.find("Broken: the set-up failed: no disk for the broken fixture (its log is "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("== DATEWARD.COM in Broken (processor: auto), the clock at 1999-12-31 08:00:00 ==\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("== DATEWARD.COM in Fixture (processor: auto), the clock at 1999-12-31 08:00:00 ==\n"
+                         "The fixture ran.\n(exit status 0)\nDOS date before: 1999-12-31 08:00:00\n"
+                         "DOS date after:  1999-12-31 08:00:00\n"),
+              std::string::npos)
+        << r.out;
+}
+
+// A kernel's folder given relative to where run.sh or test.sh is started
+// still names it after they change folder (scripts/absolute-folders.sh):
+// made absolute and handed on to what they run; an absolute one, and one
+// that names no folder here, are left as they are.
+TEST(RunScriptFolders, ARelativeFolderNamesTheSameFolderAfterwards)
+{
+    std::string dir = make_temp_dir();
+    std::filesystem::create_directories(dir + "/floppies/freedos");
+    run_result r = run({"sh", "-c",
+                        "cd \"$0\" && . \"$1\" && cd / && sh -c 'printf \"%s\\n\" \"$DATEWARD_FREEDOS\" \"$DATEWARD_MSDOS\" "
+                        "\"$DATEWARD_EDRDOS\"'",
+                        dir, SOURCE_DIR "/scripts/absolute-folders.sh"},
+                       {"DATEWARD_FREEDOS=floppies/freedos", "DATEWARD_MSDOS=/elsewhere/msdos4",
+                        "DATEWARD_EDRDOS=floppies/none"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, dir + "/floppies/freedos\n/elsewhere/msdos4\nfloppies/none\n");
+    std::filesystem::remove_all(dir);
 }

@@ -731,7 +731,7 @@ protected:
             argv.insert(argv.end(), r.clock.begin(), r.clock.end());
         }
         run_result r = run(argv, session_env());
-        if (r.status == 2) { // what kernel-boot.sh lacks here, and says
+        if (r.status == LACKING_STATUS) { // what kernel-boot.sh lacks here, and says; any other end fails
             std::string why = r.err.substr(0, r.err.find_last_not_of('\n') + 1);
             for (const std::string &lacking : pieces(why, "\n"))
                 skipped_because(lacking, e().name());
@@ -1459,6 +1459,39 @@ TEST(Session, NamesHoldForEveryRowCount)
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("More than 64 rows in "), std::string::npos) << r.err;
     std::filesystem::remove_all(dir);
+}
+
+// The driver records each exit status as the program left it: EXITWITH.COM
+// exits with the status its argument gives, in the rows of one session,
+// once and again (--again), and RUN.BAT's IF ERRORLEVEL lines write 0, 1
+// or 2+ for each run. The batch is the same on every DOS: the cheapest
+// record that can run here serves.
+TEST(Session, RecordsEachStatusAsTheProgramLeftIt)
+{
+    const std::string key = describe("dosbox").missing().empty() ? "dosbox" : "dosbox-x";
+    const emulator &e = describe(key);
+    if (!e.missing().empty())
+        GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
+    const struct { const char *row, *rc, *again; } rows[] = {
+        {"-- 0", "0", ""}, {"--again -- 1", "1", "1"}, {"-- 2", "2+", ""}, {"--again -- 255", "2+", "2+"}};
+    std::string dir = make_temp_dir();
+    std::ofstream list(dir + "/rows");
+    for (const auto &r : rows)
+        list << r.row << "\n";
+    list.close();
+    run_result r = run({DOS_SESSION, key, BUILD_DIR, dir + "/session", "--rows", dir + "/rows", "--program", "EXITWITH"},
+                       session_env());
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (size_t k = 1; k <= std::size(rows); ++k) {
+        std::string f = dir + "/session/", n = std::to_string(k);
+        EXPECT_EQ(read_file(f + "RC" + n + ".TXT"), rows[k - 1].rc + std::string("\r\n")) << rows[k - 1].row;
+        EXPECT_EQ(first_line(f + "RCAGN" + n + ".TXT"), rows[k - 1].again) << rows[k - 1].row;
+        EXPECT_EQ(read_file(f + "OUT" + n + ".TXT"), "") << rows[k - 1].row;
+    }
+    if (!HasFailure())
+        std::filesystem::remove_all(dir);
+    else
+        std::printf("kept for a look: %s\n", dir.c_str());
 }
 
 // The README's table of platforms, one row a record: its version and
