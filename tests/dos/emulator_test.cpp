@@ -612,13 +612,17 @@ TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
 // boot date of scripts/limits.sh but where the row says. What a boot left:
 struct booted {
     std::string before, after, screen, again, pauses;
+    std::string program; // DATEWARD.COM as the boot left it on the disk
 };
 
 // What a row expects of a boot on a kernel: the checks of its dates, and the
-// screen that the boot lines leave (the lines that are not blank, the last
-// one cut where the row stops comparing), and the pauses answered.
+// screen that the boot lines leave (the lines that are not blank, up to
+// where the row stops comparing), and the pauses answered; where it shows
+// the time, the line after those is the time line, at a DOS time from the
+// reading before the boot lines to the one after them.
 struct boot_expected {
     std::string screen, pauses = "0\n";
+    bool time_line = false;
 };
 
 static boot_expected clock_reads_1900(const emulator &e, const booted &b)
@@ -638,7 +642,7 @@ static boot_expected clock_reads_1900(const emulator &e, const booted &b)
               std::string::npos)
         << b.again;
     if (taken)
-        return {lines_not_blank(banner("\n") + clock_line("03/15/2000", "\n")) + "System time is: Wed Mar 15 "};
+        return {lines_not_blank(banner("\n") + clock_line("03/15/2000", "\n")), "0\n", true};
     return {lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"))};
 }
 
@@ -648,22 +652,16 @@ static boot_expected clock_before_1980(const emulator &e, const booted &b)
     bool taken = e.field("early_boot") == "20yy";
     EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e.field("early_boot"));
     EXPECT_EQ(b.after.substr(0, 10), b.before.substr(0, 10));
-    return {lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")) +
-            "System time is: "};
+    return {lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")), "0\n", true};
 }
 
 static boot_expected good_clock(const emulator &, const booted &b)
 {
-    // the boot date as the program shows it, and its time line to the hour
-    std::tm t{};
-    strptime(BOOT_DATE " " DEFAULT_TIME, "%Y-%m-%d %H:%M:%S", &t);
-    std::time_t boot = timegm(&t);
-    gmtime_r(&boot, &t);
-    char bios[16], line[64];
-    std::strftime(bios, sizeof bios, "%m/%d/%Y", &t);
-    std::strftime(line, sizeof line, "System time is: %a %b %d %H:", &t);
+    // the boot date as the program shows it, and the time line
+    std::string bios = std::string(BOOT_DATE).substr(5, 2) + "/" + std::string(BOOT_DATE).substr(8, 2) + "/" +
+                       std::string(BOOT_DATE).substr(0, 4);
     EXPECT_EQ(b.after.substr(0, 10), BOOT_DATE);
-    return {lines_not_blank(banner("\n") + clock_line(bios, "\n")) + line};
+    return {lines_not_blank(banner("\n") + clock_line(bios, "\n")), "0\n", true};
 }
 
 static boot_expected failing_clock(const emulator &e, const booted &b)
@@ -743,7 +741,8 @@ protected:
         std::string d = dir + "/" + row + "/";
         return {first_line(d + "BEFORE.TXT"), first_line(d + "AFTER.TXT"), lines_not_blank(read_file(d + "SCREEN.TXT")),
                 read_file(d + "AGAIN.TXT"),
-                first_line(d + "PAUSES.TXT") + "\n"}; // the count, as the watcher or KEYS.COM wrote it
+                first_line(d + "PAUSES.TXT") + "\n", // the count, as the watcher or KEYS.COM wrote it
+                read_file(d + "DATEWARD.COM")};
     }
 
     // With FreeDOS's configuration as shipped (installsources 0) the
@@ -796,6 +795,7 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
     install_and_boot();
     if (HasFatalFailure() || IsSkipped())
         return;
+    // the program as DOS left it on the disk, after the install and after each boot
     std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
     EXPECT_FALSE(com.empty());
     EXPECT_TRUE(file("DATEWARD.COM") == com) << "the installed DATEWARD.COM is not the tested one";
@@ -803,8 +803,15 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
         booted b = boot(r.label);
         SCOPED_TRACE(std::string("boot ") + r.label + ": DOS date " + b.before + " to " + b.after + ", pauses " +
                      b.pauses + "screen:\n" + b.screen);
+        EXPECT_TRUE(b.program == com) << "the DATEWARD.COM that DOS booted with is not the tested one";
         boot_expected x = r.expected(e(), b);
         EXPECT_EQ(b.screen.substr(0, x.screen.size()), x.screen);
+        if (x.time_line) {
+            std::string rest = b.screen.substr(std::min(x.screen.size(), b.screen.size()));
+            std::string line = rest.substr(0, rest.find('\n'));
+            EXPECT_TRUE(time_line_between(line + "\n\n", seconds(b.before), seconds(b.after), "\n"))
+                << "no time line from " << b.before << " to " << b.after << ": " << line;
+        }
         EXPECT_EQ(b.pauses, x.pauses) << "pauses answered";
     }
     if (way() == "fdinst")
