@@ -241,6 +241,11 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
   --turn           TURN.COM makes DOS's clock pass midnight during the run,
                    between the program's reading of the DOS date and its
                    reading of the time (on a DOS that takes the time).
+  --probe WHAT     PROBE.COM WHAT runs before the run, and PROBE.COM after it:
+                   TIMER (whether IRQ0 is masked and the timer chip's channel
+                   0 counts), CLOCK (that, and the clock service's calls a
+                   tick apart until one answers) or HIGH (that, and the high
+                   halves of the registers after int 21h and 1Ah; an 80386).
   --room BYTES     the program runs in a block of memory of BYTES bytes (a
                    multiple of 16, its PSP included; ROOM.COM takes the rest),
                    as on a PC whose memory is nearly all taken, or LEAST: the
@@ -275,11 +280,11 @@ session_usage() {
     exit 2
 }
 
-# Sets date, time, cpu, fakertc, again, midnight, turn, room, full_disk,
-# program and args from the arguments; the date and time may stand before,
+# Sets date, time, cpu, fakertc, again, midnight, turn, probe, room,
+# full_disk, program and args from the arguments; the date and time may stand before,
 # between or after the options. Exits 0 after --help, 2 on a wrong use.
 session_args() {
-    date= time= cpu=auto fakertc= again= midnight= turn= room= full_disk= program=DATEWARD args=
+    date= time= cpu=auto fakertc= again= midnight= turn= probe= room= full_disk= program=DATEWARD args=
     while [ $# -gt 0 ]; do
         case $1 in
             -h|--help) session_help; exit 0 ;;
@@ -299,6 +304,13 @@ session_args() {
             --again) again=1; shift ;;
             --midnight) midnight=1; shift ;;
             --turn) turn=1; shift ;;
+            --probe)
+                [ $# -ge 2 ] || session_usage "--probe needs TIMER, CLOCK or HIGH"
+                probe=$2; shift 2
+                case $probe in
+                    TIMER|CLOCK|HIGH) ;;
+                    *) session_usage "Not a probe: $probe (give TIMER, CLOCK or HIGH)" ;;
+                esac ;;
             --room)
                 [ $# -ge 2 ] || session_usage "--room needs a size in bytes, or LEAST"
                 room=$2; shift 2
@@ -359,6 +371,7 @@ session_args() {
         *) session_usage "Not a program of the build: $program (give one of: $known_programs)" ;;
     esac
     [ -z "$room" ] || [ -z "$again" ] || session_usage "--room runs the program once: no --again"
+    [ -z "$probe" ] || [ -z "$again" ] || session_usage "--probe runs the program once: no --again"
     [ -n "$time" ] || time=$default_time
 }
 

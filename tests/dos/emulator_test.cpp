@@ -164,7 +164,8 @@ struct row {
     bool midnight = false;  // it runs once the real-time clock has passed midnight
     bool turn = false;      // DOS's clock passes midnight during the run (TURN.COM)
     std::string room = "";  // the block it runs in, as ROOM.COM takes it; empty: all DOS gives
-    std::string needs = ""; // a flag of the record that the row runs only where set; empty: none
+    std::string needs = ""; // what of the record the row runs only where it has (runs_on); empty: none
+    std::string probe = ""; // PROBE.COM's word before the run (and PROBE.COM after it); empty: none
 };
 
 static row at(const std::string &date, const std::string &time = DEFAULT_TIME)
@@ -189,6 +190,7 @@ struct dos_run {
     std::string clock_before, clock_after; // the real-time clock's "HH:MM:SS"
     std::string bios_before, bios_after;   // its date, "MM/DD/CCYY", as 1Ah/04h gives it
     std::string room;                      // ROOM.COM's report, without its CR LF
+    std::string probe;                     // PROBE.COM's lines before the run, and its line after
 };
 
 // The first line of a file DOS wrote, without its CR LF.
@@ -285,7 +287,8 @@ protected:
         for (const row &r : rows) {
             list << r.date << ' ' << r.time << (r.fakertc.empty() ? "" : " --fakertc " + r.fakertc)
                  << (r.again ? " --again" : "") << (r.midnight ? " --midnight" : "") << (r.turn ? " --turn" : "")
-                 << (r.room.empty() ? "" : " --room " + r.room) << (r.args.empty() ? "" : " -- " + r.args) << '\n';
+                 << (r.room.empty() ? "" : " --room " + r.room) << (r.probe.empty() ? "" : " --probe " + r.probe)
+                 << (r.args.empty() ? "" : " -- " + r.args) << '\n';
         }
         list.close();
         std::vector<std::string> argv = {DOS_SESSION, e().key, BUILD_DIR, dir + "/session", "--rows", dir + "/rows"};
@@ -304,7 +307,7 @@ protected:
                             lines_not_blank(read_file(f + "SCREEN" + n + ".TXT")), clock_before.substr(0, 8),
                             clock_after.substr(0, 8), clock_before.substr(std::min<size_t>(9, clock_before.size())),
                             clock_after.substr(std::min<size_t>(9, clock_after.size())),
-                            first_line(f + "ROOM" + n + ".TXT")});
+                            first_line(f + "ROOM" + n + ".TXT"), read_file(f + "PROBE" + n + ".TXT")});
         }
         // the DOS that the session ran on is the one its record names
         std::string ver = read_file(dir + "/session/VER.TXT");
@@ -368,6 +371,47 @@ template <const auto &rows> static std::string part_name(const ::testing::TestPa
     return name;
 }
 
+// The record that stands for its machine where what is checked is the
+// machine's own (its timer chip, its PIC), and the same on every DOS on it:
+// DOSBox's and DOSBox-X's own records; of the kernels' records on QEMU and on
+// Bochs, each machine's first that can run here without a driver, MS-DOS's
+// first, then FreeDOS's, whose shells load a program in the least time (a
+// failing clock's table of six rows took 1.1, 1.4 and 2.5 s of the
+// processor on QEMU, MS-DOS's, FreeDOS's and Enhanced DR-DOS's; 0.7, 1.0
+// and 1.5 s on Bochs). Dealt when the tests run, as the kernels' folders
+// are given then.
+static bool stands_for_machine(const emulator &e)
+{
+    if (!e.kernel())
+        return true;
+    for (const char *kernel : {"msdos4", "freedos", "edrdos"})
+        for (const std::string &key : emulators()) {
+            const emulator &k = describe(key);
+            if (k.field("kernel") == kernel && k.field("machine") == e.field("machine") &&
+                k.field("drivers").empty() && k.missing().empty())
+                return key == e.key;
+        }
+    return false;
+}
+
+// Does a row that needs what is named (row::needs) run on the record? Where
+// it has any of the words: a flag of its record that is 1, "machine" (it
+// stands for its machine: stands_for_machine), "highhalf" (it boots with
+// HIGHHALF.COM).
+static bool runs_on(const emulator &e, const std::string &needs)
+{
+    if (needs.empty())
+        return true;
+    std::istringstream words(needs);
+    for (std::string word; words >> word;) {
+        if (word == "machine" ? stands_for_machine(e)
+            : word == "highhalf" ? (" " + e.field("drivers") + " ").find(" HIGHHALF.COM ") != std::string::npos
+                                 : e.flag(word))
+            return true;
+    }
+    return false;
+}
+
 // A test of a part of a table: its rows run in one session, and then
 // check(table row, what it ran into, its place in the part) for each, under
 // a trace that names the row. rows and runs hold them all, for a row that
@@ -382,7 +426,7 @@ protected:
         size_t first = std::get<1>(GetParam()), end = std::min(first + std::get<2>(GetParam()), std::size(table));
         std::vector<size_t> kept;
         for (size_t i = first; i < end; ++i) {
-            if (table[i].clock.needs.empty() || e().flag(table[i].clock.needs)) {
+            if (runs_on(e(), table[i].clock.needs)) {
                 kept.push_back(i);
                 rows.push_back(table[i].clock);
             }
@@ -876,6 +920,15 @@ TEST_P(Repairs, AClockThatReads1900)
 
 INSTANTIATE_TEST_SUITE_P(On, Repairs, ::testing::ValuesIn(parts_on_each(repairs)), part_name<repairs>);
 
+// The seconds from one "HH:MM:SS" to a later one, over midnight too.
+static long seconds_between(const std::string &from, const std::string &to)
+{
+    auto of = [](const std::string &t) { return std::stol(t.substr(0, 2)) * 3600 + std::stol(t.substr(3, 2)) * 60 + std::stol(t.substr(6, 2)); };
+    if (from.size() != 8 || to.size() != 8)
+        return -1;
+    return (of(to) - of(from) + 86400) % 86400;
+}
+
 // Any other year: the time line, and no date changed. The first row is
 // the clock at boot just before midnight, where some kernels start their
 // DOS clock on a time of their own (a record's late_boot).
@@ -905,6 +958,14 @@ class TimeLine : public OnPart {};
 
 // DOS's time at the start, a run's length and the time line are held to
 // what the record allows (times_of); everything else must match exactly.
+// CHECKDAT.COM DATE reads the clock's date before the run as the program
+// shows it, and in a year that DOS keeps, its time where the row set it (or
+// the machine booted on it), as long after as DOS's may be, and a second
+// more: the clock counts its seconds on from its own last update, not from
+// the write (Bochs's read a second ahead of DOS's). Before 1970 Bochs's
+// clock takes its time zone's rules from the C library as it goes: the
+// clock written to 1904-02-29 08:00:00 read 07:00:01 there, after a row
+// of 1901 or 1999.
 TEST_P(TimeLine, ForAnyOtherYear)
 {
     each_row(times, [&](const time_row &r, const dos_run &d, size_t i) {
@@ -917,6 +978,12 @@ TEST_P(TimeLine, ForAnyOtherYear)
         row_times allowed = times_of(e(), boot);
         std::time_t set = seconds(d.before.substr(0, 11) + time);
         EXPECT_TRUE(from >= set - allowed.early && from <= set + allowed.late) << "the DOS time at the start, " << time;
+        EXPECT_EQ(d.bios_before, r.bios) << "CHECKDAT.COM DATE's reading of the clock";
+        long late = seconds_between(r.clock.time, d.clock_before);
+        if (r.clock.date >= "1980") {
+            EXPECT_TRUE(late >= 0 && (late <= allowed.late + 1 || 86400 - late <= allowed.early))
+                << "the clock's time at the start, " << d.clock_before << ", where it was set to " << r.clock.time;
+        }
         EXPECT_LE(to - from, allowed.run + allowed.busy);
         expect_time_line(d.out, r.bios, from - allowed.early, to + allowed.early);
         EXPECT_EQ(d.rc, "0");
@@ -977,10 +1044,27 @@ INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(parts_on_each(rea
 // host's seconds: there the waits run in the host's time; a repair is not
 // timed so, since where DOS writes the date to the clock, QEMU's clock
 // moves on by seconds). The DOS date is 1999-12-31 at the start.
+//
+// PROBE.COM reads, before a row's run and after it, what FAKERTC.COM did
+// to the timer: the chip held where it stands still (timer_holds), and on
+// the record that stands for its machine (stands_for_machine) after each
+// of FAKERTC.COM's modes, IRQ0 masked after STOP and HOLD, channel 0
+// standing after HOLD only where timer_holds says, and both given back
+// by FAKERTC.COM OFF and by its next run; there too, that a reading that
+// fails for N ticks fails on the first N calls, a tick apart, and answers
+// after them. The high halves after int 21h and 1Ah: changed on every call
+// where HIGHHALF.COM is loaded, and kept on the machines' own DOSes.
 struct failing_row {
     row clock;
-    const char *bios; // the clock's date, once read; empty: never read
+    const char *bios; // the clock's date, once read; empty: never read; "clock": as CHECKDAT.COM DATE read it
 };
+
+static row probed(row r, const std::string &probe, const std::string &needs)
+{
+    r.probe = probe, r.needs = needs;
+    r.label += ", PROBE " + probe;
+    return r;
+}
 
 static const failing_row failing[] = {
     {faked("19000315 2", "1999-12-31"), "03/15/1900"}, // the third try answers: repaired
@@ -990,16 +1074,34 @@ static const failing_row failing[] = {
     {faked("STOP"), ""}, // fails, and masks the timer's interrupt: no tick comes
     // fails, no tick comes, and the timer chip stands still: the wait for a
     // tick ends on the reads that find it so
-    {[] { row r = faked("HOLD"); r.needs = "timer_holds"; return r; }(), ""},
+    {probed(faked("HOLD"), "TIMER", "timer_holds machine"), ""},
+    // FAKERTC.COM OFF after HOLD: the BIOS's clock, and the timer given back
+    {probed([] { row r; r.label = "the BIOS's clock"; return r; }(), "TIMER", "machine"), "clock"},
+    // three calls fail, a tick apart, then the reading: read at once by the run
+    {probed(faked("19000315 3"), "CLOCK", "machine"), "03/15/1900"},
+    {probed(faked("STOP"), "TIMER", "machine"), ""},
+    {probed(faked("FAIL"), "TIMER", "machine"), ""}, // after STOP: the timer given back
+    {probed(faked("19991231"), "HIGH", "highhalf machine"), "12/31/1999"},
 };
 
-// The seconds from one "HH:MM:SS" to a later one, over midnight too.
-static long seconds_between(const std::string &from, const std::string &to)
+// What PROBE.COM says of the timer.
+static std::string timer_says(bool masked, bool stands)
 {
-    auto of = [](const std::string &t) { return std::stol(t.substr(0, 2)) * 3600 + std::stol(t.substr(3, 2)) * 60 + std::stol(t.substr(6, 2)); };
-    if (from.size() != 8 || to.size() != 8)
-        return -1;
-    return (of(to) - of(from) + 86400) % 86400;
+    return std::string(masked ? "IRQ0 masked" : "IRQ0 unmasked") + ", channel 0 " + (stands ? "stands" : "counts") + "\r\n";
+}
+
+// What PROBE.COM's word makes it say after the timer's line, before a run
+// on FAKERTC.COM's reading.
+static std::string probe_says(const std::string &probe, const std::string &fakertc, bool spoiled)
+{
+    if (probe == "CLOCK") // "CCYYMMDD N": N calls fail, then MM/DD/CCYY
+        return "1Ah/04h failed " + fakertc.substr(9) + " times, a tick apart, then read " + fakertc.substr(4, 2) +
+               "/" + fakertc.substr(6, 2) + "/" + fakertc.substr(0, 4) + "\r\n";
+    if (probe != "HIGH")
+        return "";
+    std::string changed = std::string(", the 16-bit registers as given, ") + (spoiled ? "7" : "0") + " high halves changed\r\n";
+    return "21h/3Dh, no such file: CF 1" + changed + "21h/3Dh, PROBE.COM: CF 0" + changed + "1Ah/02h: CF 0" + changed +
+           (spoiled ? "a new high half after every call\r\n" : "the same high half after some calls\r\n");
 }
 
 class FailingClock : public OnPart {};
@@ -1007,11 +1109,22 @@ class FailingClock : public OnPart {};
 TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
 {
     each_row(failing, [&](const failing_row &r, const dos_run &d, size_t) {
-        std::string bios = r.bios, before = d.before.substr(0, 10);
+        std::string bios = r.bios == std::string("clock") ? d.bios_before : r.bios, before = d.before.substr(0, 10);
+        if (!r.clock.probe.empty()) {
+            const std::string &f = r.clock.fakertc;
+            bool masked = f == "STOP" || f == "HOLD", stands = f == "HOLD" && e().flag("timer_holds");
+            EXPECT_EQ(d.probe, timer_says(false, false) + probe_says(r.clock.probe, f, runs_on(e(), "highhalf")) +
+                                   timer_says(masked, stands))
+                << "PROBE.COM before the run, and after it";
+        }
         if (bios.empty()) {
+            // where the chip stands still, each wait ends after 65,536 reads
+            // that find it so: on Bochs a third of a second for the two, and
+            // Enhanced DR-DOS's run, a second without them, took two
             long took = seconds_between(d.clock_before, d.clock_after);
             row_times allowed = times_of(e(), false);
-            EXPECT_TRUE(took >= 0 && took <= allowed.run + allowed.busy)
+            long held = r.clock.fakertc == "HOLD" && e().flag("timer_holds") ? 1 : 0;
+            EXPECT_TRUE(took >= 0 && took <= allowed.run + allowed.busy + held)
                 << "the clock from " << d.clock_before << " to " << d.clock_after;
             EXPECT_EQ(d.out, banner_lines);
             EXPECT_EQ(d.rc, "1");
