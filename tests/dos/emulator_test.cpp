@@ -1442,11 +1442,14 @@ TEST(Session, ASetUpThatFailsIsNamedAndNotTried)
     std::filesystem::remove_all(dir);
 }
 
-// A session of as many rows as the driver takes (each run twice, and some
-// on a stand-in clock): in the batch it writes, every file a row leaves is
-// its own and a DOS 8.3 name, and every label is its own within DOS's 8
-// significant characters, with a label for every GOTO. One row more is
-// refused. The batch is the same on every DOS, so DOSBox's record serves.
+// A session of as many rows as the driver takes, with every word a row
+// takes (each run twice, on a stand-in clock, after midnight, with midnight
+// passing during it; or once in a block of its own, probed): in the batch
+// it writes, every file a row leaves is its own and a DOS 8.3 name (those
+// it adds to, written before), as many as the rows leave, and every label
+// is its own within DOS's 8 significant characters, with a label for every
+// GOTO. One row more is refused. The batch is the same on every DOS, so
+// DOSBox's record serves.
 TEST(Session, NamesHoldForEveryRowCount)
 {
     const emulator &e = describe("dosbox");
@@ -1454,8 +1457,10 @@ TEST(Session, NamesHoldForEveryRowCount)
         GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
     std::string dir = make_temp_dir();
     std::ofstream rows(dir + "/rows");
+    const char *words[] = {"--again", "--fakertc FAIL --again --turn", "--room 65536 --probe TIMER --midnight",
+                           "--fakertc 19000315 3 --room LEAST --probe CLOCK"};
     for (int k = 1; k <= 64; ++k)
-        rows << (k == 1 ? "1999-12-31 " : "") << (k % 3 ? "" : "--fakertc FAIL ") << "--again\n";
+        rows << (k == 1 ? "1999-12-31 " : "") << words[k % 4] << "\n";
     rows.close();
     run_result r = run({DOS_SESSION, "dosbox", BUILD_DIR, dir + "/session", "--rows", dir + "/rows", "--batch-only"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -1470,14 +1475,22 @@ TEST(Session, NamesHoldForEveryRowCount)
             EXPECT_TRUE(labels.insert(m[1]).second) << "a second label " << line;
         } else if (std::regex_search(line, m, std::regex("GOTO (\\S+)$"))) {
             targets.insert(m[1]);
+        } else if (std::regex_search(line, m, std::regex(">> *([A-Z0-9]+)\\.TXT$")) && line.rfind("VER", 0) != 0) {
+            EXPECT_EQ(files.count(m[1]), 1u) << "added to a file not written before: " << line;
         } else if (std::regex_search(line, m, std::regex("> *([A-Z0-9]+)\\.TXT$")) &&
                    line.rfind("VER", 0) != 0) {
             ++written;
             EXPECT_LE(m[1].length(), 8u) << line;
             EXPECT_TRUE(files.insert(m[1]).second || m[1].str().rfind("RC", 0) == 0) << "a second file " << line;
         }
+        // ROOM.COM's report, named on its line
+        if (std::regex_search(line, m, std::regex("^ROOM\\.COM \\S+ ([A-Z0-9]+)\\.TXT "))) {
+            EXPECT_LE(m[1].length(), 8u) << line;
+            EXPECT_TRUE(files.insert(m[1]).second) << "a second file " << line;
+        }
     }
-    // each row's OUT, RC, OUTAGN, RCAGN, BEFORE, AFTER and SCREEN, and END
+    // each row's OUT, RC, BEFORE, AFTER and SCREEN, with OUTAGN and RCAGN or
+    // with ROOM and PROBE, and END
     EXPECT_EQ(files.size(), 64u * 7 + 1);
     for (const std::string &t : targets)
         EXPECT_EQ(labels.count(t), 1u) << "GOTO " << t << " has no label";
