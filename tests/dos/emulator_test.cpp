@@ -1254,6 +1254,41 @@ INSTANTIATE_TEST_SUITE_P(On, Processor, ::testing::ValuesIn([] {
                              return describe(std::get<0>(info.param)).id() + "_" + std::get<1>(info.param)->label;
                          });
 
+// A clock that cannot be set from inside DOS (settable_clock=0, so that
+// each row with a date of its own is a session of its own): SETCLOCK.COM
+// sets the clock to another date and time, and CHECKDAT.COM DATE reads the
+// clock's date as it was. (Where the record says it can be set, the tables'
+// rows after the first share a session, and TimeLine reads each row's date
+// on the clock.) The DOS time after it is the one set where its DOS takes
+// the time (takes_time), and the time of day it had where not.
+class FixedClock : public OnEmulator<std::tuple<std::string>> {};
+
+TEST_P(FixedClock, SetClockLeavesIt)
+{
+    row r = at("1999-12-31");
+    r.args = "20110303 203000";
+    dos_run d = run_rows({r}, {"--program", "SETCLOCK"})[0];
+    SCOPED_TRACE(shown(r, d));
+    EXPECT_EQ(d.rc, "0");
+    EXPECT_EQ(d.bios_before, "12/31/1999");
+    EXPECT_EQ(d.bios_after, "12/31/1999") << "SETCLOCK.COM moved the clock: it can be set from inside DOS";
+    std::string set = "2011-03-03 20:30:00", kept = d.after.substr(0, 11) + d.before.substr(11);
+    std::time_t after = seconds(d.after), from = seconds(e().flag("takes_time") ? set : kept);
+    EXPECT_TRUE(after >= from && after <= from + times_of(e(), false).run) << "the DOS time after it";
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FixedClock); // where every record's clock can be set
+INSTANTIATE_TEST_SUITE_P(On, FixedClock, ::testing::ValuesIn([] {
+                             std::vector<std::tuple<std::string>> keys;
+                             for (const std::string &key : emulators())
+                                 if (!describe(key).flag("settable_clock"))
+                                     keys.emplace_back(key);
+                             return keys;
+                         }()),
+                         [](const ::testing::TestParamInfo<FixedClock::ParamType> &info) {
+                             return describe(std::get<0>(info.param)).id();
+                         });
+
 // Where a write to a full disk is cut short: DOSBox writes on regardless.
 class FullDisk : public OnEmulator<std::tuple<std::string>> {};
 
