@@ -313,6 +313,15 @@ protected:
         std::string ver = read_file(dir + "/session/VER.TXT");
         EXPECT_FALSE(e().field("version").empty());
         EXPECT_NE(ver.find(e().field("version")), std::string::npos) << "VER says: " << ver;
+        // and on a kernel's PC, MARK.COM's marks stand in the BIOS's log (port
+        // 402h), the start of the batch before its end
+        if (e().kernel()) {
+            std::string log = read_file(dir + "/session/seabios.log") + read_file(dir + "/session/bochs.log");
+            size_t started = log.find("the batch started\n");
+            EXPECT_NE(started, std::string::npos) << "no mark of the batch's start in the BIOS's log";
+            EXPECT_NE(log.find("the batch ended\n", started == std::string::npos ? 0 : started), std::string::npos)
+                << "no mark of the batch's end after its start in the BIOS's log";
+        }
         return runs;
     }
 
