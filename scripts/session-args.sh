@@ -49,6 +49,7 @@ emulator_record() {
     takes_time=1         # 1: its DOS takes the time of day it is given (21h/2Dh)
     settable_clock=1     # 1: SETCLOCK.COM moves its real-time clock from inside DOS,
                          # so that rows with dates of their own share a session
+                         # (0: it leaves the clock as it was)
     dos_sets_clock=0     # 1: a date that DOS takes reaches the real-time clock
     stack_in_block=1     # 1: its DOS starts a .COM with SP at the top of the block it
                          # gives it (0: at FFFEh whatever the block's size, so that the
@@ -93,7 +94,8 @@ emulator_record() {
                          # driver's record): no day walk, boots or processors
     timer_holds=0        # 1: its timer chip holds channel 0's count once the control word
                          # is written without the count, as an 8254 does (FAKERTC.COM
-                         # HOLD); measured: Bochs and DOSBox-X, not QEMU nor DOSBox
+                         # HOLD); measured (PROBE.COM): Bochs and DOSBox-X, not QEMU nor
+                         # DOSBox
     walk_seconds=        # the processor seconds that twelve years of the day walk take
                          # on its machine (measured): the kernels' share of the years
                          # goes to those on the cheapest machine that can run here

@@ -74,7 +74,7 @@ TEST_F(RunScript, HelpExplainsEveryOption)
     EXPECT_EQ(r.status, 0);
     // each a word of its own: 286 is not found inside 80286
     for (const char *word : {"--cpu", "8086", "80186", "286", "386", "486", "pentium", "auto", "--fakertc",
-                             "FAIL", "eight hex digits", "--again", "--midnight", "--room", "LEAST", "--full-disk",
+                             "FAIL", "eight hex digits", "--again", "--midnight", "--room", "LEAST", "--probe", "TIMER", "CLOCK", "HIGH", "--full-disk",
                              "--program", "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
                              "edrdos", "DATEWARD_MSDOS", "scripts/setup.sh", "DATEWARD_NO_SETUP=1"})
         EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|[\\s(,])" + escaped(word) + "($|[\\s),.:;])")))
@@ -312,6 +312,9 @@ TEST(RunChecks, AWrongUseIsRefusedAndNamed)
         {{"--room", "3K"}, "Not a size: 3K (give bytes, a multiple of 16, or LEAST)\n"},
         {{"--room"}, "--room needs a size in bytes, or LEAST\n"},
         {{"--room", "2912", "--again"}, "--room runs the program once: no --again\n"},
+        {{"--probe", "PIC"}, "Not a probe: PIC (give TIMER, CLOCK or HIGH)\n"},
+        {{"--probe"}, "--probe needs TIMER, CLOCK or HIGH\n"},
+        {{"--probe", "TIMER", "--again"}, "--probe runs the program once: no --again\n"},
         {{"--program", "NOSUCH"}, no_such},
         {{"1999-12-31", "08:00:00", "09:00:00"}, "One date and one time at most: 09:00:00 is one word too many\n"},
     };

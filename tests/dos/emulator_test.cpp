@@ -1168,6 +1168,8 @@ INSTANTIATE_TEST_SUITE_P(On, FailingClock, ::testing::ValuesIn(parts_on_each(fai
 // Then midnight passes during a run, between the program's reading of the
 // DOS date and its reading of the time (TURN.COM, from 1999-12-31 on a
 // clock that reads so): the time line shows the new day, 2000-01-01.
+// (CHECKDAT.COM DATE's order of the month and the day, which 01/01 cannot
+// show, is held by TimeLine's rows on the same records.)
 class Rollover : public OnEmulator<std::tuple<std::string>> {};
 
 TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
