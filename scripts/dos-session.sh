@@ -17,8 +17,8 @@
 # A session runs the program once, or once for each row of the --rows file
 # (--batch-only: writes DIR/RUN.BAT for them, and runs nothing).
 # Each line there is one row: [DATE [TIME]] [--fakertc R [N]] [--again]
-# [--midnight] [--turn] [--room BYTES [--entry STATE]] [--program NAME]
-# [-- ARGUMENTS]. The first row's date and time are the clock the machine
+# [--midnight] [--turn] [--probe WHAT] [--room BYTES [--entry STATE]]
+# [--program NAME] [-- ARGUMENTS]. The first row's date and time are the clock the machine
 # starts at; a later row's are set by SETCLOCK.COM before it runs (which the
 # record's settable_clock must allow), and a row without a date runs on the
 # clock as it stands; a row's --program runs in that row alone. The other
@@ -35,6 +35,10 @@
 #                           the run, so what stands on it went to standard
 #                           error (or is DOS's own message)
 #   ROOM.TXT                ROOM.COM's report, where the row has --room
+#   PROBE.TXT               where the row has --probe WHAT: PROBE.COM WHAT's
+#                           lines before the run (after the row's FAKERTC.COM
+#                           and MIDNIGHT.COM), then PROBE.COM's line after it
+#                           (the timer: IRQ0 and channel 0)
 # and once a session:
 #   VER.TXT                 what DOS's VER says of itself
 # and the emulator's log (EMULATOR.log; on a kernel's PC also its BIOS's:
@@ -110,9 +114,9 @@ if [ -n "$full_disk" ] && [ -z "$full_drive" ]; then
 fi
 
 # row_words LINE: the row's date, time, fakertc, again, midnight, turn,
-# room, entry, program (empty: the session's) and args, from its words as
-# session_args takes them, each on a line of its own; nothing but these may
-# stand in a row. No file names are expanded.
+# probe, room, entry, program (empty: the session's) and args, from its
+# words as session_args takes them, each on a line of its own; nothing but
+# these may stand in a row. No file names are expanded.
 row_words() {
     (
         set -f
@@ -128,7 +132,8 @@ row_words() {
         session_args "$@"
         [ -n "$date" ] || time=
         [ -n "$program_given" ] || program=
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$turn" "$room" "$entry" "$program" "$args"
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$turn" "$probe" "$room" "$entry" "$program" \
+            "$args"
     )
 }
 
@@ -136,13 +141,14 @@ row_words() {
 # row-NUMBER.txt; a single run is row 1, of the session's own words. The
 # session's clock is the first row's. At most max_rows rows: their files
 # stand in the root folder of the session's disk, which on FAT16 holds 512
-# entries, seven files a row (every name and label fits DOS's 8 characters
-# well before that).
+# entries, seven files a row at most (a row with --room or --probe runs
+# once: its file takes the place of the second run's two), and every name
+# and label fits DOS's 8 characters well before that.
 max_rows=64
 rows_read() {
     if [ -z "$rows" ]; then
-        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$turn" "$room" "$entry" "$program" "$args" \
-            > "$dir/row-1.txt"
+        printf '%s\n' "$date" "$time" "$fakertc" "$again" "$midnight" "$turn" "$probe" "$room" "$entry" "$program" \
+            "$args" > "$dir/row-1.txt"
         echo "1 ${date:--} ${time:--}" > "$dir/rows.txt"
         return
     fi
@@ -188,8 +194,8 @@ batch() {
     emulator_first_lines
     faked=
     while read -r k d t; do
-        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r u; read -r r; read -r s; read -r p
-          read -r args; } < "$dir/row-$k.txt"
+        { read -r d; read -r t; read -r f; read -r a; read -r m; read -r u; read -r p; read -r r; read -r s
+          read -r g; read -r args; } < "$dir/row-$k.txt"
         # the stand-in clock off while SETCLOCK.COM reads and sets the clock
         if [ -n "$faked" ]; then
             echo 'FAKERTC.COM OFF'
@@ -203,18 +209,20 @@ batch() {
             faked=1
         fi
         [ -z "$m" ] || echo 'MIDNIGHT.COM'
+        [ -z "$p" ] || echo "PROBE.COM $p > PROBE$k.TXT"
         echo 'CLS'
         # the clock's date too, where FAKERTC.COM does not stand in for it
         checkdat=CHECKDAT.COM
         [ -n "$f" ] || checkdat="CHECKDAT.COM DATE"
         echo "$checkdat > BEFORE$k.TXT"
         [ -z "$u" ] || echo 'TURN.COM'
-        command="${p:-$program}.COM $args"
+        command="${g:-$program}.COM $args"
         [ -z "$r" ] || command="ROOM.COM $r ROOM$k.TXT ${s:+/$s }$command"
         run_lines "${out}OUT$k.TXT" "RC$k" "1$k" "$command"
         [ -z "$a" ] || run_lines "OUTAGN$k.TXT" "RCAGN$k" "2$k" "$command"
         echo "$checkdat > AFTER$k.TXT"
         echo "SCREEN.COM > SCREEN$k.TXT"
+        [ -z "$p" ] || echo "PROBE.COM >> PROBE$k.TXT"
     done < "$dir/rows.txt"
     [ -z "$faked" ] || echo 'FAKERTC.COM OFF'
     echo 'VER > VER.TXT'

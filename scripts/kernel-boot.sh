@@ -52,7 +52,7 @@
 #   PKG2.TXT, LIST.TXT, UPDATE.TXT   what it said to a second install, LIST
 #                 and UPDATE (pkg, --manage)
 #   FILES.TXT     the files under DOSDIR after the install (fdinst, pkg)
-#   DATEWARD.COM  the program as installed
+#   DATEWARD.COM  the program as the install left it on the disk
 #   DATEWARD.LST  FDINST's PACKAGES\DATEWARD.LST (fdinst)
 #   RM.TXT        what FDINST REMOVE or PKG RM said (--manage)
 #   FILESRM.TXT   the files under DOSDIR after it (--manage)
@@ -60,6 +60,7 @@
 #   BEFORE.TXT, AFTER.TXT   the DOS date and time before and after the boot lines
 #   SCREEN.TXT    the screen after the boot lines
 #   AGAIN.TXT     what DATEWARD.COM says when it runs once more after them
+#   DATEWARD.COM  the program as the boot left it on the disk
 #   PAUSES.TXT    how many times the boot stopped at a pause and was answered
 #   seabios.log   SeaBIOS's own account of the boot (bochs.log on Bochs)
 set -eu
@@ -193,7 +194,8 @@ files_under() {
 #                and keeps what that said and left (nothing where it has no
 #                way to remove)
 #   WAY_dosdir, WAY_path  the lines of the rows' boot files that set DOSDIR
-#                and the PATH, as its users' boot files do.
+#                and the PATH, as its users' boot files do
+#   WAY_program  where the install puts the program on the disk.
 
 fdinst_missing() {
     [ -f "$(folder_path)/FDNPKG.ZIP" ] || echo "FDNPKG.ZIP, for FDINST, is not beside $floppy in $(folder_path)"
@@ -201,7 +203,7 @@ fdinst_missing() {
 fdinst_env() {
     printf '%s\r\n' 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' 'SET FDNPKG.CFG=C:\FDNPKG.CFG'
 }
-fdinst_dosdir='SET DOSDIR=C:\FDOS' fdinst_path='PATH %DOSDIR%\BIN;A:\'
+fdinst_dosdir='SET DOSDIR=C:\FDOS' fdinst_path='PATH %DOSDIR%\BIN;A:\' fdinst_program=FDOS/BIN/DATEWARD.COM
 fdinst_install() {
     # FDINST and its configuration from FDNPKG.ZIP
     unzip -q -o -j "$(folder_path)/FDNPKG.ZIP" BIN/FDINST.EXE BIN/FDNPKG.CFG -d "$dir"
@@ -211,7 +213,6 @@ fdinst_install() {
     boot_batch 'C:\FDINST.EXE INSTALL C:\DATEWARD.ZIP > C:\FDINST.TXT'
     mcopy -n -i "$c" ::FDINST.TXT "$dir/FDINST.TXT"
     files_under FDOS FILES.TXT
-    mcopy -n -i "$c" ::FDOS/BIN/DATEWARD.COM "$dir/DATEWARD.COM" 2>/dev/null || true
     mcopy -n -i "$c" ::FDOS/PACKAGES/DATEWARD.LST "$dir/DATEWARD.LST" 2>/dev/null || true
 }
 fdinst_remove() {
@@ -226,7 +227,7 @@ pkg_missing() {
 pkg_env() {
     printf '%s\r\n' 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP'
 }
-pkg_dosdir='SET DOSDIR=C:\SVARDOS' pkg_path='PATH %DOSDIR%;A:\'
+pkg_dosdir='SET DOSDIR=C:\SVARDOS' pkg_path='PATH %DOSDIR%;A:\' pkg_program=SVARDOS/DATEWARD.COM
 pkg_install() {
     # PKG, where SvarDOS keeps it, with SvarDOS's own PKG.CFG
     mmd -i "$c" ::SVARDOS ::TEMP
@@ -243,7 +244,6 @@ pkg_install() {
     mcopy -n -i "$c" ::PKG.TXT "$dir/"
     [ -z "$manage" ] || mcopy -n -i "$c" ::PKG2.TXT ::LIST.TXT ::UPDATE.TXT "$dir/"
     files_under SVARDOS FILES.TXT
-    mcopy -n -i "$c" ::SVARDOS/DATEWARD.COM "$dir/DATEWARD.COM" 2>/dev/null || true
 }
 pkg_remove() {
     boot_batch 'PATH %DOSDIR%;A:\' 'C:' 'PKG RM DATEWARD > C:\RM.TXT'
@@ -253,12 +253,13 @@ pkg_remove() {
 
 copy_missing() { :; }
 copy_env() { :; }
-copy_dosdir=REM copy_path='PATH C:\DOS;A:\'
+copy_dosdir=REM copy_path='PATH C:\DOS;A:\' copy_program=DOS/DATEWARD.COM
 copy_install() {
     # the program copied out of the package into C:\DOS, as the README says
-    unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/DATEWARD.COM"
+    unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/UNZIPPED.COM"
     mmd -i "$c" ::DOS
-    mcopy -i "$c" "$dir/DATEWARD.COM" ::DOS/DATEWARD.COM
+    mcopy -i "$c" "$dir/UNZIPPED.COM" ::DOS/DATEWARD.COM
+    rm -f "$dir/UNZIPPED.COM"
 }
 copy_remove() { :; }
 
@@ -284,6 +285,8 @@ for test_program in $(test_programs); do
 done
 mcopy -i "$c" "$@" ::
 "${install}_install"
+program=$(value_of "${install}_program")
+mcopy -n -i "$c" "::$program" "$dir/DATEWARD.COM" 2>/dev/null || true
 
 # boot_files ROW_DIR: the kernel's own boot files in ROW_DIR/boot, for a
 # boot of the row (r_setclock, r_fakertc, r_restart, r_lines, r_keys; with
@@ -359,6 +362,7 @@ printf '%s' "$rows" | while read -r r_name r_setclock r_fakertc r_date r_protect
     boot_files "$r_dir"
     session "$r_name" "${r_date:-$boot_date}" "$r_dir/disk.img" "$r_dir/boot" --watch "$@"
     mcopy -n -i "$r_dir/disk.img@@32256" ::BEFORE.TXT ::AFTER.TXT ::SCREEN.TXT ::AGAIN.TXT $r_pauses "$r_dir/"
+    mcopy -n -i "$r_dir/disk.img@@32256" "::$program" "$r_dir/DATEWARD.COM" 2>/dev/null || true
     rm -rf "$r_dir/disk.img" "$r_dir/protected.img" "$r_dir/boot"
 done
 

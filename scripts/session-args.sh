@@ -49,6 +49,7 @@ emulator_record() {
     takes_time=1         # 1: its DOS takes the time of day it is given (21h/2Dh)
     settable_clock=1     # 1: SETCLOCK.COM moves its real-time clock from inside DOS,
                          # so that rows with dates of their own share a session
+                         # (0: it leaves the clock as it was)
     dos_sets_clock=0     # 1: a date that DOS takes reaches the real-time clock
     stack_in_block=1     # 1: its DOS starts a .COM with SP at the top of the block it
                          # gives it (0: at FFFEh whatever the block's size, above a block
@@ -93,7 +94,8 @@ emulator_record() {
                          # driver's record): no day walk, boots or processors
     timer_holds=0        # 1: its timer chip holds channel 0's count once the control word
                          # is written without the count, as an 8254 does (FAKERTC.COM
-                         # HOLD); measured: Bochs and DOSBox-X, not QEMU nor DOSBox
+                         # HOLD); measured (PROBE.COM): Bochs and DOSBox-X, not QEMU nor
+                         # DOSBox
     walk_seconds=        # the processor seconds that twelve years of the day walk take
                          # on its machine (measured): the kernels' share of the years
                          # goes to those on the cheapest machine that can run here
@@ -242,6 +244,11 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
   --turn           TURN.COM makes DOS's clock pass midnight during the run,
                    between the program's reading of the DOS date and its
                    reading of the time (on a DOS that takes the time).
+  --probe WHAT     PROBE.COM WHAT runs before the run, and PROBE.COM after it:
+                   TIMER (whether IRQ0 is masked and the timer chip's channel
+                   0 counts), CLOCK (that, and the clock service's calls a
+                   tick apart until one answers) or HIGH (that, and the high
+                   halves of the registers after int 21h and 1Ah; an 80386).
   --room BYTES     the program runs in a block of memory of BYTES bytes (a
                    multiple of 16, its PSP included; ROOM.COM takes the rest),
                    as on a PC whose memory is nearly all taken, or LEAST: the
@@ -303,13 +310,14 @@ date_check() {
     [ "$(date -u -d "$1" +%F 2>/dev/null)" = "$1" ] || fault="Not a date: $1 (${1%-*} has no day ${1##*-})"
 }
 
-# Sets date, time, cpu, fakertc, again, midnight, turn, room, entry,
+# Sets date, time, cpu, fakertc, again, midnight, turn, probe, room, entry,
 # full_disk, program (and program_given, where one was given) and args
 # from the arguments; entry as ROOM.COM takes it, a letter a state. The
-# date and time may stand before, between or after the options. Exits 0 after --help, 2 on a wrong use.
+# date and time may stand before, between or after the options. Exits 0
+# after --help, 2 on a wrong use.
 session_args() {
-    date= time= cpu=auto fakertc= again= midnight= turn= room= entry= full_disk= program=DATEWARD program_given=
-    args=
+    date= time= cpu=auto fakertc= again= midnight= turn= probe= room= entry= full_disk= program=DATEWARD
+    program_given= args=
     while [ $# -gt 0 ]; do
         case $1 in
             -h|--help) session_help; exit 0 ;;
@@ -329,6 +337,13 @@ session_args() {
             --again) again=1; shift ;;
             --midnight) midnight=1; shift ;;
             --turn) turn=1; shift ;;
+            --probe)
+                [ $# -ge 2 ] || session_usage "--probe needs TIMER, CLOCK or HIGH"
+                probe=$2; shift 2
+                case $probe in
+                    TIMER|CLOCK|HIGH) ;;
+                    *) session_usage "Not a probe: $probe (give TIMER, CLOCK or HIGH)" ;;
+                esac ;;
             --room)
                 [ $# -ge 2 ] || session_usage "--room needs a size in bytes, or LEAST"
                 room=$2; shift 2
@@ -391,6 +406,7 @@ session_args() {
         *) session_usage "Not a program of the build: $program (give one of: $known_programs)" ;;
     esac
     [ -z "$room" ] || [ -z "$again" ] || session_usage "--room runs the program once: no --again"
+    [ -z "$probe" ] || [ -z "$again" ] || session_usage "--probe runs the program once: no --again"
     [ -z "$entry" ] || [ -n "$room" ] || session_usage "--entry starts the program from ROOM.COM: give --room too"
     case $entry:$cpu in
         *H*:8086|*H*:80186|*H*:286) session_usage "--entry high needs an 80386 or later, not the $cpu" ;;

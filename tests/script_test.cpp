@@ -79,7 +79,8 @@ TEST_F(RunScript, HelpExplainsEveryOption)
     // --fakertc with a colon, as the help explains it
     for (const char *word : {"--cpu", "8086", "80186", "286", "386", "486", "pentium", "auto", "--fakertc",
                              "FAIL:", "STOP:", "HOLD:", "eight hex digits", "--again", "--midnight", "--turn", "--room",
-                             "LEAST", "--entry", "sp", "df", "cli", "nt", "high", "closed", "--full-disk",
+                             "LEAST", "--entry", "sp", "df", "cli", "nt", "high", "closed", "--probe", "TIMER", "CLOCK",
+                             "HIGH", "--full-disk",
                              "--program", "-h, --help", "1900-01-01 to 2099-12-31", "dosbox-x", "freedos", "msdos4",
                              "edrdos", "DATEWARD_MSDOS", "scripts/setup.sh", "DATEWARD_NO_SETUP=1"})
         EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|[\\s(,])" + escaped(word) + "($|[\\s),.:;])")))
@@ -431,6 +432,9 @@ TEST(RunChecks, AWrongUseIsRefusedAndNamed)
         {{"--room", "2912", "--entry"}, "--entry needs a state: sp, df, cli, nt, high or closed\n"},
         {{"--entry", "df"}, "--entry starts the program from ROOM.COM: give --room too\n"},
         {{"--room", "65536", "--entry", "df,high", "--cpu", "286"}, "--entry high needs an 80386 or later, not the 286\n"},
+        {{"--probe", "PIC"}, "Not a probe: PIC (give TIMER, CLOCK or HIGH)\n"},
+        {{"--probe"}, "--probe needs TIMER, CLOCK or HIGH\n"},
+        {{"--probe", "TIMER", "--again"}, "--probe runs the program once: no --again\n"},
         {{"--program", "NOSUCH"}, no_such},
         {{"1999-12-31", "08:00:00", "09:00:00"}, "One date and one time at most: 09:00:00 is one word too many\n"},
     };

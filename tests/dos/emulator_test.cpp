@@ -166,7 +166,8 @@ struct row {
     std::string room = "";  // the block it runs in, as ROOM.COM takes it; empty: all DOS gives
     std::string entry = ""; // with room: the state ROOM.COM starts it in (--entry); empty: DOS starts it
     std::string program = ""; // what the row runs in place of the session's program; empty: that
-    std::string needs = ""; // a flag of the record that the row runs only where set; empty: none
+    std::string needs = ""; // what of the record the row runs only where it has (runs_on); empty: none
+    std::string probe = ""; // PROBE.COM's word before the run (and PROBE.COM after it); empty: none
 };
 
 static row at(const std::string &date, const std::string &time = DEFAULT_TIME)
@@ -191,6 +192,7 @@ struct dos_run {
     std::string clock_before, clock_after; // the real-time clock's "HH:MM:SS"
     std::string bios_before, bios_after;   // its date, "MM/DD/CCYY", as 1Ah/04h gives it
     std::string room;                      // ROOM.COM's report, without its CR LF
+    std::string probe;                     // PROBE.COM's lines before the run, and its line after
 };
 
 // The first line of a file DOS wrote, without its CR LF.
@@ -288,8 +290,8 @@ protected:
             list << r.date << ' ' << r.time << (r.fakertc.empty() ? "" : " --fakertc " + r.fakertc)
                  << (r.again ? " --again" : "") << (r.midnight ? " --midnight" : "") << (r.turn ? " --turn" : "")
                  << (r.room.empty() ? "" : " --room " + r.room) << (r.entry.empty() ? "" : " --entry " + r.entry)
-                 << (r.program.empty() ? "" : " --program " + r.program) << (r.args.empty() ? "" : " -- " + r.args)
-                 << '\n';
+                 << (r.probe.empty() ? "" : " --probe " + r.probe) << (r.program.empty() ? "" : " --program " + r.program)
+                 << (r.args.empty() ? "" : " -- " + r.args) << '\n';
         }
         list.close();
         std::vector<std::string> argv = {DOS_SESSION, e().key, BUILD_DIR, dir + "/session", "--rows", dir + "/rows"};
@@ -308,12 +310,21 @@ protected:
                             lines_not_blank(read_file(f + "SCREEN" + n + ".TXT")), clock_before.substr(0, 8),
                             clock_after.substr(0, 8), clock_before.substr(std::min<size_t>(9, clock_before.size())),
                             clock_after.substr(std::min<size_t>(9, clock_after.size())),
-                            first_line(f + "ROOM" + n + ".TXT")});
+                            first_line(f + "ROOM" + n + ".TXT"), read_file(f + "PROBE" + n + ".TXT")});
         }
         // the DOS that the session ran on is the one its record names
         std::string ver = read_file(dir + "/session/VER.TXT");
         EXPECT_FALSE(e().field("version").empty());
         EXPECT_NE(ver.find(e().field("version")), std::string::npos) << "VER says: " << ver;
+        // and on a kernel's PC, MARK.COM's marks stand in the BIOS's log (port
+        // 402h), the start of the batch before its end
+        if (e().kernel()) {
+            std::string log = read_file(dir + "/session/seabios.log") + read_file(dir + "/session/bochs.log");
+            size_t started = log.find("the batch started\n");
+            EXPECT_NE(started, std::string::npos) << "no mark of the batch's start in the BIOS's log";
+            EXPECT_NE(log.find("the batch ended\n", started == std::string::npos ? 0 : started), std::string::npos)
+                << "no mark of the batch's end after its start in the BIOS's log";
+        }
         return runs;
     }
 
@@ -372,6 +383,47 @@ template <const auto &rows> static std::string part_name(const ::testing::TestPa
     return name;
 }
 
+// The record that stands for its machine where what is checked is the
+// machine's own (its timer chip, its PIC), and the same on every DOS on it:
+// DOSBox's and DOSBox-X's own records; of the kernels' records on QEMU and on
+// Bochs, each machine's first that can run here without a driver, MS-DOS's
+// first, then FreeDOS's, whose shells load a program in the least time (a
+// failing clock's table of six rows took 1.1, 1.4 and 2.5 s of the
+// processor on QEMU, MS-DOS's, FreeDOS's and Enhanced DR-DOS's; 0.7, 1.0
+// and 1.5 s on Bochs). Dealt when the tests run, as the kernels' folders
+// are given then.
+static bool stands_for_machine(const emulator &e)
+{
+    if (!e.kernel())
+        return true;
+    for (const char *kernel : {"msdos4", "freedos", "edrdos"})
+        for (const std::string &key : emulators()) {
+            const emulator &k = describe(key);
+            if (k.field("kernel") == kernel && k.field("machine") == e.field("machine") &&
+                k.field("drivers").empty() && k.missing().empty())
+                return key == e.key;
+        }
+    return false;
+}
+
+// Does a row that needs what is named (row::needs) run on the record? Where
+// it has any of the words: a flag of its record that is 1, "machine" (it
+// stands for its machine: stands_for_machine), "highhalf" (it boots with
+// HIGHHALF.COM).
+static bool runs_on(const emulator &e, const std::string &needs)
+{
+    if (needs.empty())
+        return true;
+    std::istringstream words(needs);
+    for (std::string word; words >> word;) {
+        if (word == "machine" ? stands_for_machine(e)
+            : word == "highhalf" ? (" " + e.field("drivers") + " ").find(" HIGHHALF.COM ") != std::string::npos
+                                 : e.flag(word))
+            return true;
+    }
+    return false;
+}
+
 // A test of a part of a table: its rows run in one session, and then
 // check(table row, what it ran into, its place in the part) for each, under
 // a trace that names the row. rows and runs hold them all, for a row that
@@ -386,7 +438,7 @@ protected:
         size_t first = std::get<1>(GetParam()), end = std::min(first + std::get<2>(GetParam()), std::size(table));
         std::vector<size_t> kept;
         for (size_t i = first; i < end; ++i) {
-            if (table[i].clock.needs.empty() || e().flag(table[i].clock.needs)) {
+            if (runs_on(e(), table[i].clock.needs)) {
                 kept.push_back(i);
                 rows.push_back(table[i].clock);
             }
@@ -616,13 +668,17 @@ TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
 // boot date of scripts/limits.sh but where the row says. What a boot left:
 struct booted {
     std::string before, after, screen, again, pauses;
+    std::string program; // DATEWARD.COM as the boot left it on the disk
 };
 
 // What a row expects of a boot on a kernel: the checks of its dates, and the
-// screen that the boot lines leave (the lines that are not blank, the last
-// one cut where the row stops comparing), and the pauses answered.
+// screen that the boot lines leave (the lines that are not blank, up to
+// where the row stops comparing), and the pauses answered; where it shows
+// the time, the line after those is the time line, at a DOS time from the
+// reading before the boot lines to the one after them.
 struct boot_expected {
     std::string screen, pauses = "0\n";
+    bool time_line = false;
 };
 
 static boot_expected clock_reads_1900(const emulator &e, const booted &b)
@@ -642,7 +698,7 @@ static boot_expected clock_reads_1900(const emulator &e, const booted &b)
               std::string::npos)
         << b.again;
     if (taken)
-        return {lines_not_blank(banner("\n") + clock_line("03/15/2000", "\n")) + "System time is: Wed Mar 15 "};
+        return {lines_not_blank(banner("\n") + clock_line("03/15/2000", "\n")), "0\n", true};
     return {lines_not_blank(banner("\n") + repair_lines("03/15/1900", "15/03/2000", "\n"))};
 }
 
@@ -652,22 +708,16 @@ static boot_expected clock_before_1980(const emulator &e, const booted &b)
     bool taken = e.field("early_boot") == "20yy";
     EXPECT_EQ(b.before.substr(0, 10), taken ? "2079-12-31" : e.field("early_boot"));
     EXPECT_EQ(b.after.substr(0, 10), b.before.substr(0, 10));
-    return {lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")) +
-            "System time is: "};
+    return {lines_not_blank(banner("\n") + clock_line(taken ? "12/31/2079" : "12/31/1979", "\n")), "0\n", true};
 }
 
 static boot_expected good_clock(const emulator &, const booted &b)
 {
-    // the boot date as the program shows it, and its time line to the hour
-    std::tm t{};
-    strptime(BOOT_DATE " " DEFAULT_TIME, "%Y-%m-%d %H:%M:%S", &t);
-    std::time_t boot = timegm(&t);
-    gmtime_r(&boot, &t);
-    char bios[16], line[64];
-    std::strftime(bios, sizeof bios, "%m/%d/%Y", &t);
-    std::strftime(line, sizeof line, "System time is: %a %b %d %H:", &t);
+    // the boot date as the program shows it, and the time line
+    std::string bios = std::string(BOOT_DATE).substr(5, 2) + "/" + std::string(BOOT_DATE).substr(8, 2) + "/" +
+                       std::string(BOOT_DATE).substr(0, 4);
     EXPECT_EQ(b.after.substr(0, 10), BOOT_DATE);
-    return {lines_not_blank(banner("\n") + clock_line(bios, "\n")) + line};
+    return {lines_not_blank(banner("\n") + clock_line(bios, "\n")), "0\n", true};
 }
 
 static boot_expected failing_clock(const emulator &e, const booted &b)
@@ -747,7 +797,8 @@ protected:
         std::string d = dir + "/" + row + "/";
         return {first_line(d + "BEFORE.TXT"), first_line(d + "AFTER.TXT"), lines_not_blank(read_file(d + "SCREEN.TXT")),
                 read_file(d + "AGAIN.TXT"),
-                first_line(d + "PAUSES.TXT") + "\n"}; // the count, as the watcher or KEYS.COM wrote it
+                first_line(d + "PAUSES.TXT") + "\n", // the count, as the watcher or KEYS.COM wrote it
+                read_file(d + "DATEWARD.COM")};
     }
 
     // With FreeDOS's configuration as shipped (installsources 0) the
@@ -800,6 +851,7 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
     install_and_boot();
     if (HasFatalFailure() || IsSkipped())
         return;
+    // the program as DOS left it on the disk, after the install and after each boot
     std::string com = read_file(BUILD_DIR "/DATEWARD.COM");
     EXPECT_FALSE(com.empty());
     EXPECT_TRUE(file("DATEWARD.COM") == com) << "the installed DATEWARD.COM is not the tested one";
@@ -807,8 +859,15 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
         booted b = boot(r.label);
         SCOPED_TRACE(std::string("boot ") + r.label + ": DOS date " + b.before + " to " + b.after + ", pauses " +
                      b.pauses + "screen:\n" + b.screen);
+        EXPECT_TRUE(b.program == com) << "the DATEWARD.COM that DOS booted with is not the tested one";
         boot_expected x = r.expected(e(), b);
         EXPECT_EQ(b.screen.substr(0, x.screen.size()), x.screen);
+        if (x.time_line) {
+            std::string rest = b.screen.substr(std::min(x.screen.size(), b.screen.size()));
+            std::string line = rest.substr(0, rest.find('\n'));
+            EXPECT_TRUE(time_line_between(line + "\n\n", seconds(b.before), seconds(b.after), "\n"))
+                << "no time line from " << b.before << " to " << b.after << ": " << line;
+        }
         EXPECT_EQ(b.pauses, x.pauses) << "pauses answered";
     }
     if (way() == "fdinst")
@@ -873,6 +932,15 @@ TEST_P(Repairs, AClockThatReads1900)
 
 INSTANTIATE_TEST_SUITE_P(On, Repairs, ::testing::ValuesIn(parts_on_each(repairs)), part_name<repairs>);
 
+// The seconds from one "HH:MM:SS" to a later one, over midnight too.
+static long seconds_between(const std::string &from, const std::string &to)
+{
+    auto of = [](const std::string &t) { return std::stol(t.substr(0, 2)) * 3600 + std::stol(t.substr(3, 2)) * 60 + std::stol(t.substr(6, 2)); };
+    if (from.size() != 8 || to.size() != 8)
+        return -1;
+    return (of(to) - of(from) + 86400) % 86400;
+}
+
 // Any other year: the time line, and no date changed. The first row is
 // the clock at boot just before midnight, where some kernels start their
 // DOS clock on a time of their own (a record's late_boot).
@@ -902,6 +970,14 @@ class TimeLine : public OnPart {};
 
 // DOS's time at the start, a run's length and the time line are held to
 // what the record allows (times_of); everything else must match exactly.
+// CHECKDAT.COM DATE reads the clock's date before the run as the program
+// shows it, and in a year that DOS keeps, its time where the row set it (or
+// the machine booted on it), as long after as DOS's may be, and a second
+// more: the clock counts its seconds on from its own last update, not from
+// the write (Bochs's read a second ahead of DOS's). Before 1970 Bochs's
+// clock takes its time zone's rules from the C library as it goes: the
+// clock written to 1904-02-29 08:00:00 read 07:00:01 there, after a row
+// of 1901 or 1999.
 TEST_P(TimeLine, ForAnyOtherYear)
 {
     each_row(times, [&](const time_row &r, const dos_run &d, size_t i) {
@@ -914,6 +990,12 @@ TEST_P(TimeLine, ForAnyOtherYear)
         row_times allowed = times_of(e(), boot);
         std::time_t set = seconds(d.before.substr(0, 11) + time);
         EXPECT_TRUE(from >= set - allowed.early && from <= set + allowed.late) << "the DOS time at the start, " << time;
+        EXPECT_EQ(d.bios_before, r.bios) << "CHECKDAT.COM DATE's reading of the clock";
+        long late = seconds_between(r.clock.time, d.clock_before);
+        if (r.clock.date >= "1980") {
+            EXPECT_TRUE(late >= 0 && (late <= allowed.late + 1 || 86400 - late <= allowed.early))
+                << "the clock's time at the start, " << d.clock_before << ", where it was set to " << r.clock.time;
+        }
         EXPECT_LE(to - from, allowed.run + allowed.busy);
         expect_time_line(d.out, r.bios, from - allowed.early, to + allowed.early);
         EXPECT_EQ(d.rc, "0");
@@ -974,10 +1056,27 @@ INSTANTIATE_TEST_SUITE_P(On, ClockReading, ::testing::ValuesIn(parts_on_each(rea
 // host's seconds: there the waits run in the host's time; a repair is not
 // timed so, since where DOS writes the date to the clock, QEMU's clock
 // moves on by seconds). The DOS date is 1999-12-31 at the start.
+//
+// PROBE.COM reads, before a row's run and after it, what FAKERTC.COM did
+// to the timer: the chip held where it stands still (timer_holds), and on
+// the record that stands for its machine (stands_for_machine) after each
+// of FAKERTC.COM's modes, IRQ0 masked after STOP and HOLD, channel 0
+// standing after HOLD only where timer_holds says, and both given back
+// by FAKERTC.COM OFF and by its next run; there too, that a reading that
+// fails for N ticks fails on the first N calls, a tick apart, and answers
+// after them. The high halves after int 21h and 1Ah: changed on every call
+// where HIGHHALF.COM is loaded, and kept on the machines' own DOSes.
 struct failing_row {
     row clock;
-    const char *bios; // the clock's date, once read; empty: never read
+    const char *bios; // the clock's date, once read; empty: never read; "clock": as CHECKDAT.COM DATE read it
 };
+
+static row probed(row r, const std::string &probe, const std::string &needs)
+{
+    r.probe = probe, r.needs = needs;
+    r.label += ", PROBE " + probe;
+    return r;
+}
 
 static const failing_row failing[] = {
     {faked("19000315 2", "1999-12-31"), "03/15/1900"}, // the third try answers: repaired
@@ -987,16 +1086,34 @@ static const failing_row failing[] = {
     {faked("STOP"), ""}, // fails, and masks the timer's interrupt: no tick comes
     // fails, no tick comes, and the timer chip stands still: the wait for a
     // tick ends on the reads that find it so
-    {[] { row r = faked("HOLD"); r.needs = "timer_holds"; return r; }(), ""},
+    {probed(faked("HOLD"), "TIMER", "timer_holds machine"), ""},
+    // FAKERTC.COM OFF after HOLD: the BIOS's clock, and the timer given back
+    {probed([] { row r; r.label = "the BIOS's clock"; return r; }(), "TIMER", "machine"), "clock"},
+    // three calls fail, a tick apart, then the reading: read at once by the run
+    {probed(faked("19000315 3"), "CLOCK", "machine"), "03/15/1900"},
+    {probed(faked("STOP"), "TIMER", "machine"), ""},
+    {probed(faked("FAIL"), "TIMER", "machine"), ""}, // after STOP: the timer given back
+    {probed(faked("19991231"), "HIGH", "highhalf machine"), "12/31/1999"},
 };
 
-// The seconds from one "HH:MM:SS" to a later one, over midnight too.
-static long seconds_between(const std::string &from, const std::string &to)
+// What PROBE.COM says of the timer.
+static std::string timer_says(bool masked, bool stands)
 {
-    auto of = [](const std::string &t) { return std::stol(t.substr(0, 2)) * 3600 + std::stol(t.substr(3, 2)) * 60 + std::stol(t.substr(6, 2)); };
-    if (from.size() != 8 || to.size() != 8)
-        return -1;
-    return (of(to) - of(from) + 86400) % 86400;
+    return std::string(masked ? "IRQ0 masked" : "IRQ0 unmasked") + ", channel 0 " + (stands ? "stands" : "counts") + "\r\n";
+}
+
+// What PROBE.COM's word makes it say after the timer's line, before a run
+// on FAKERTC.COM's reading.
+static std::string probe_says(const std::string &probe, const std::string &fakertc, bool spoiled)
+{
+    if (probe == "CLOCK") // "CCYYMMDD N": N calls fail, then MM/DD/CCYY
+        return "1Ah/04h failed " + fakertc.substr(9) + " times, a tick apart, then read " + fakertc.substr(4, 2) +
+               "/" + fakertc.substr(6, 2) + "/" + fakertc.substr(0, 4) + "\r\n";
+    if (probe != "HIGH")
+        return "";
+    std::string changed = std::string(", the 16-bit registers as given, ") + (spoiled ? "7" : "0") + " high halves changed\r\n";
+    return "21h/3Dh, no such file: CF 1" + changed + "21h/3Dh, PROBE.COM: CF 0" + changed + "1Ah/02h: CF 0" + changed +
+           (spoiled ? "a new high half after every call\r\n" : "the same high half after some calls\r\n");
 }
 
 class FailingClock : public OnPart {};
@@ -1004,11 +1121,22 @@ class FailingClock : public OnPart {};
 TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
 {
     each_row(failing, [&](const failing_row &r, const dos_run &d, size_t) {
-        std::string bios = r.bios, before = d.before.substr(0, 10);
+        std::string bios = r.bios == std::string("clock") ? d.bios_before : r.bios, before = d.before.substr(0, 10);
+        if (!r.clock.probe.empty()) {
+            const std::string &f = r.clock.fakertc;
+            bool masked = f == "STOP" || f == "HOLD", stands = f == "HOLD" && e().flag("timer_holds");
+            EXPECT_EQ(d.probe, timer_says(false, false) + probe_says(r.clock.probe, f, runs_on(e(), "highhalf")) +
+                                   timer_says(masked, stands))
+                << "PROBE.COM before the run, and after it";
+        }
         if (bios.empty()) {
+            // where the chip stands still, each wait ends after 65,536 reads
+            // that find it so: on Bochs a third of a second for the two, and
+            // Enhanced DR-DOS's run, a second without them, took two
             long took = seconds_between(d.clock_before, d.clock_after);
             row_times allowed = times_of(e(), false);
-            EXPECT_TRUE(took >= 0 && took <= allowed.run + allowed.busy)
+            long held = r.clock.fakertc == "HOLD" && e().flag("timer_holds") ? 1 : 0;
+            EXPECT_TRUE(took >= 0 && took <= allowed.run + allowed.busy + held)
                 << "the clock from " << d.clock_before << " to " << d.clock_after;
             EXPECT_EQ(d.out, banner_lines);
             EXPECT_EQ(d.rc, "1");
@@ -1043,6 +1171,8 @@ INSTANTIATE_TEST_SUITE_P(On, FailingClock, ::testing::ValuesIn(parts_on_each(fai
 // Then midnight passes during a run, between the program's reading of the
 // DOS date and its reading of the time (TURN.COM, from 1999-12-31 on a
 // clock that reads so): the time line shows the new day, 2000-01-01.
+// (CHECKDAT.COM DATE's order of the month and the day, which 01/01 cannot
+// show, is held by TimeLine's rows on the same records.)
 class Rollover : public OnEmulator<std::tuple<std::string>> {};
 
 TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
@@ -1138,6 +1268,41 @@ INSTANTIATE_TEST_SUITE_P(On, Processor, ::testing::ValuesIn([] {
                              return describe(std::get<0>(info.param)).id() + "_" + std::get<1>(info.param)->label;
                          });
 
+// A clock that cannot be set from inside DOS (settable_clock=0, so that
+// each row with a date of its own is a session of its own): SETCLOCK.COM
+// sets the clock to another date and time, and CHECKDAT.COM DATE reads the
+// clock's date as it was. (Where the record says it can be set, the tables'
+// rows after the first share a session, and TimeLine reads each row's date
+// on the clock.) The DOS time after it is the one set where its DOS takes
+// the time (takes_time), and the time of day it had where not.
+class FixedClock : public OnEmulator<std::tuple<std::string>> {};
+
+TEST_P(FixedClock, SetClockLeavesIt)
+{
+    row r = at("1999-12-31");
+    r.args = "20110303 203000";
+    dos_run d = run_rows({r}, {"--program", "SETCLOCK"})[0];
+    SCOPED_TRACE(shown(r, d));
+    EXPECT_EQ(d.rc, "0");
+    EXPECT_EQ(d.bios_before, "12/31/1999");
+    EXPECT_EQ(d.bios_after, "12/31/1999") << "SETCLOCK.COM moved the clock: it can be set from inside DOS";
+    std::string set = "2011-03-03 20:30:00", kept = d.after.substr(0, 11) + d.before.substr(11);
+    std::time_t after = seconds(d.after), from = seconds(e().flag("takes_time") ? set : kept);
+    EXPECT_TRUE(after >= from && after <= from + times_of(e(), false).run) << "the DOS time after it";
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FixedClock); // where every record's clock can be set
+INSTANTIATE_TEST_SUITE_P(On, FixedClock, ::testing::ValuesIn([] {
+                             std::vector<std::tuple<std::string>> keys;
+                             for (const std::string &key : emulators())
+                                 if (!describe(key).flag("settable_clock"))
+                                     keys.emplace_back(key);
+                             return keys;
+                         }()),
+                         [](const ::testing::TestParamInfo<FixedClock::ParamType> &info) {
+                             return describe(std::get<0>(info.param)).id();
+                         });
+
 // Where a write to a full disk is cut short: DOSBox writes on regardless.
 class FullDisk : public OnEmulator<std::tuple<std::string>> {};
 
@@ -1210,10 +1375,10 @@ static std::string memory_message(unsigned long need)
 // takes.
 //
 // The rows marked once test bytes of the program's own and of ROOM.COM's,
-// which are the same on every DOS: they run on each emulator with a DOS of
-// its own and on the kernel that the day walk's first block is dealt to,
-// where the rows cost least. The others run on every record: what its DOS
-// and its BIOS take from the program's stack, and where its DOS puts SP.
+// which are the same on every DOS: they run on the record that stands for
+// each machine (stands_for_machine), where they cost least. The others run
+// on every record: what its DOS and its BIOS take from the program's
+// stack, and where its DOS puts SP.
 struct memory_row {
     const char *label;
     const char *reading; // FAKERTC.COM's; empty: the BIOS's own clock
@@ -1221,7 +1386,7 @@ struct memory_row {
     bool once = false;
     const char *entry = ""; // the state ROOM.COM starts it in (--entry)
     const char *args = "";
-    const char *needs = ""; // a flag of the record that the row runs only where set
+    const char *needs = ""; // what of the record the row runs only where it has (runs_on)
 };
 
 static const long least = -1000000;
@@ -1272,11 +1437,11 @@ TEST_P(Memory, RunsInItsNeedInAnyStateOrRefusesInOneLine)
 {
     unsigned long need = elf_symbol("__room"), stack = elf_symbol("__stack_room");
     ASSERT_TRUE(need >= 1000 && stack == DATEWARD_COM_STACK) << "the ELF's __room " << need << ", __stack_room " << stack;
-    bool all = !e().kernel() || e().key == kernel_for(1980);
+    bool all = stands_for_machine(e());
     std::vector<row> rows;
     std::vector<const memory_row *> of;
     for (const memory_row &m : memory) {
-        if ((*m.needs && !e().flag(m.needs)) || (m.once && !all))
+        if (!runs_on(e(), m.needs) || (m.once && !all))
             continue;
         row r = *m.reading ? faked(m.reading, rows.empty() ? "1999-12-31" : "") : row{};
         r.room = m.room == least ? "LEAST" : std::to_string(m.room > 0 ? m.room : long(need) + m.room);
@@ -1415,11 +1580,14 @@ TEST(Session, ASetUpThatFailsIsNamedAndNotTried)
     std::filesystem::remove_all(dir);
 }
 
-// A session of as many rows as the driver takes (each run twice, and some
-// on a stand-in clock): in the batch it writes, every file a row leaves is
-// its own and a DOS 8.3 name, and every label is its own within DOS's 8
-// significant characters, with a label for every GOTO. One row more is
-// refused. The batch is the same on every DOS, so DOSBox's record serves.
+// A session of as many rows as the driver takes, with every word a row
+// takes (each run twice, on a stand-in clock, after midnight, with midnight
+// passing during it; or once in a block of its own, probed): in the batch
+// it writes, every file a row leaves is its own and a DOS 8.3 name (those
+// it adds to, written before), as many as the rows leave, and every label
+// is its own within DOS's 8 significant characters, with a label for every
+// GOTO. One row more is refused. The batch is the same on every DOS, so
+// DOSBox's record serves.
 TEST(Session, NamesHoldForEveryRowCount)
 {
     const emulator &e = describe("dosbox");
@@ -1427,8 +1595,10 @@ TEST(Session, NamesHoldForEveryRowCount)
         GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
     std::string dir = make_temp_dir();
     std::ofstream rows(dir + "/rows");
+    const char *words[] = {"--again", "--fakertc FAIL --again --turn", "--room 65536 --probe TIMER --midnight",
+                           "--fakertc 19000315 3 --room LEAST --probe CLOCK"};
     for (int k = 1; k <= 64; ++k)
-        rows << (k == 1 ? "1999-12-31 " : "") << (k % 3 ? "" : "--fakertc FAIL ") << "--again\n";
+        rows << (k == 1 ? "1999-12-31 " : "") << words[k % 4] << "\n";
     rows.close();
     run_result r = run({DOS_SESSION, "dosbox", BUILD_DIR, dir + "/session", "--rows", dir + "/rows", "--batch-only"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -1443,14 +1613,22 @@ TEST(Session, NamesHoldForEveryRowCount)
             EXPECT_TRUE(labels.insert(m[1]).second) << "a second label " << line;
         } else if (std::regex_search(line, m, std::regex("GOTO (\\S+)$"))) {
             targets.insert(m[1]);
+        } else if (std::regex_search(line, m, std::regex(">> *([A-Z0-9]+)\\.TXT$")) && line.rfind("VER", 0) != 0) {
+            EXPECT_EQ(files.count(m[1]), 1u) << "added to a file not written before: " << line;
         } else if (std::regex_search(line, m, std::regex("> *([A-Z0-9]+)\\.TXT$")) &&
                    line.rfind("VER", 0) != 0) {
             ++written;
             EXPECT_LE(m[1].length(), 8u) << line;
             EXPECT_TRUE(files.insert(m[1]).second || m[1].str().rfind("RC", 0) == 0) << "a second file " << line;
         }
+        // ROOM.COM's report, named on its line
+        if (std::regex_search(line, m, std::regex("^ROOM\\.COM \\S+ ([A-Z0-9]+)\\.TXT "))) {
+            EXPECT_LE(m[1].length(), 8u) << line;
+            EXPECT_TRUE(files.insert(m[1]).second) << "a second file " << line;
+        }
     }
-    // each row's OUT, RC, OUTAGN, RCAGN, BEFORE, AFTER and SCREEN, and END
+    // each row's OUT, RC, BEFORE, AFTER and SCREEN, with OUTAGN and RCAGN or
+    // with ROOM and PROBE, and END
     EXPECT_EQ(files.size(), 64u * 7 + 1);
     for (const std::string &t : targets)
         EXPECT_EQ(labels.count(t), 1u) << "GOTO " << t << " has no label";

@@ -5,7 +5,8 @@
 # "RESTART RESET" resets the machine as at power-on: the BIOS's warm-boot
 # flag at 40:72h and the CMOS shutdown status (0Fh) cleared, and the
 # processor reset through the keyboard controller (command FEh), once its
-# input buffer is empty (at most 65,536 reads). 8086 code.
+# input buffer is empty (at most 65,536 reads); the boots on Bochs use it,
+# and none on QEMU, which here ends at a reset (-no-reboot). 8086 code.
         .code16
         .section .start, "ax"
         .globl  _start
