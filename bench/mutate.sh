@@ -35,7 +35,8 @@
 #                 given again, a part more, run after the first. Default:
 #                 -L 'host|package', then -R '/DOSBox(_|$)' (DOSBox 0.74)
 #   -j N          workers side by side (default: a quarter of the processors)
-#   --limit S     seconds that a fault's build or run may take (default 600)
+#   --limit S     seconds that a fault's build or run may take (default: five
+#                 times the whole suite's time without a fault, 120 at least)
 #   --tree DIR    the checkout (default: the one this script is in)
 # A FOLDER stands for its files (those git tracks, and new ones it does not
 # ignore) in the languages known:
@@ -56,7 +57,7 @@ usage() {
     exit 2
 }
 
-list= sample= seed= fast= workers= limit=600 tree=$here/..
+list= sample= seed= fast= workers= limit= tree=$here/..
 while [ $# -gt 0 ]; do
     case $1 in
         -h|--help) sed -n '2,/^set -eu$/{/^set -eu$/d;s/^# \{0,1\}//;p;}' "$0"; exit 0 ;;
@@ -90,7 +91,7 @@ case $seed in
     *) [ "${#seed}" -le 10 ] && [ "$seed" -le 2147483646 ] || usage "Not a seed: $seed (give 1 to 2147483646)" ;;
 esac
 case ${workers:-1} in *[!0-9]*|0*) usage "Not a number of workers: $workers" ;; esac
-case $limit in ''|*[!0-9]*|0*) usage "Not a number of seconds: $limit" ;; esac
+case $limit in '') ;; *[!0-9]*|0*) usage "Not a number of seconds: $limit" ;; esac
 [ -d "$tree" ] || usage "No such folder: $tree"
 tree=$(cd "$tree" && pwd)
 [ -n "$fast" ] || fast="-L host|package
@@ -416,26 +417,39 @@ if checkout; then
     (cd "$work/tree" && git -c init.defaultBranch=main init -q && git add -f -A &&
         git -c user.name=mutate -c user.email=mutate@localhost -c commit.gpgsign=false commit -q -m "the tree as it stands")
 fi
-printf '%s\n' "$files" | while IFS= read -r f; do
+while IFS= read -r f; do
     [ -f "$work/tree/$f" ] || { echo "$me: not among the checkout's files (ignored by git?): $f" >&2; exit 1; }
-done
+done <<END
+$files
+END
+
+# counted N WORD: N and WORD, with an s for any number but 1
+counted() { if [ "$1" -eq 1 ]; then echo "$1 $2"; else echo "$1 ${2}s"; fi; }
 
 faults > "$work/all"
 pick "$sample" "$seed" < "$work/all" > "$work/tried"
-count=$(wc -l < "$work/tried")
-made=$(wc -l < "$work/all")
-if [ "$count" -lt "$made" ]; then
-    echo "$made faults in $(printf '%s\n' "$files" | wc -l) files; a sample of $count, seed $seed (--seed $seed picks the same)"
+count=$(($(wc -l < "$work/tried")))
+made=$(($(wc -l < "$work/all")))
+in_files="in $(counted "$(($(printf '%s\n' "$files" | wc -l)))" file)"
+if [ "$made" -eq 0 ]; then
+    echo "no faults $in_files"
+    exit 0
+elif [ "$count" -lt "$made" ]; then
+    echo "$(counted "$made" fault) $in_files; a sample of $count, seed $seed (--seed $seed picks the same)"
 else
-    echo "$made faults in $(printf '%s\n' "$files" | wc -l) files; trying every one"
+    echo "$(counted "$made" fault) $in_files; trying every one"
 fi
 [ "$workers" -le "$count" ] || workers=$count
 jobs=$(($(nproc) * 3 / 2 / workers))
 [ "$jobs" -ge 2 ] || jobs=2
 echo "the fast part: $(printf '%s' "$fast" | sed 's/^/ctest /' | tr '\n' ';' | sed 's/;$//; s/;/; then /g'); then the whole suite"
-echo "$workers workers, ctest -j $jobs each; a build or a run past $limit s is a hang"
+echo "$(counted "$workers" worker), ctest -j $jobs each"
 
 begun=$(date +%s)
+# the set-up's runs may take half an hour; then, unless --limit says, a
+# fault's build or run five times the whole suite's time, 120 s at least
+given_limit=$limit
+limit=${limit:-1800}
 k=0
 while [ "$k" -lt "$workers" ]; do
     k=$((k + 1))
@@ -449,6 +463,11 @@ for failed in "$work"/failed.*; do
 done
 awk '{ s[$1] += $2; n[$1]++ } END { printf "without a fault: the build took %d s, the fast part %d s, the whole suite %d s\n",
                                     s["build"] / n["build"], s["fast"] / n["fast"], s["whole"] }' "$work"/*.times
+if [ -z "$given_limit" ]; then
+    limit=$((5 * $(awk '$1 == "whole" { print $2 }' "$work/1.times")))
+    [ "$limit" -ge 120 ] || limit=120
+fi
+echo "a fault's build or run past $limit s is a hang"
 
 echo 1 > "$work/next"
 k=0
@@ -505,7 +524,7 @@ awk -F '\t' -v took="$took" -v workers="$workers" '
             row(d, made[d], n[d], ended[d, "build"], ended[d, "fast"], ended[d, "whole"], ended[d, "hang"], ended[d, "survived"])
         }
         row("all", all, count, total["build"], total["fast"], total["whole"], total["hang"], total["survived"])
-        printf "\n%d faults in %d s on the clock, %d at once: %.0f s a fault on average (its build and runs)\n",
-               count, took, workers, count ? seconds / count : 0
+        printf "\n%d fault%s in %d s on the clock, %d at once: %.0f s a fault on average (its build and runs)\n",
+               count, count == 1 ? "" : "s", took, workers, count ? seconds / count : 0
         printf "the build failed for %d of them: caught, but each cost a build\n", total["build"]
     }' "$work/all" "$work/tried" "$work/results"

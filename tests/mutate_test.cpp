@@ -133,7 +133,7 @@ TEST(Mutate, RunsEachFaultAgainstTheFastPartThenTheWholeSuite)
     run_result r = run({tool, "--tree", dir, "-j", "2", "--limit", "3", "--fast", "-L fast", dir + "/limit.sh"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("11 faults in 1 files; trying every one\n"
+    EXPECT_NE(r.out.find("11 faults in 1 file; trying every one\n"
                          "the fast part: ctest -L fast; then the whole suite\n"),
               std::string::npos)
         << r.out;
@@ -195,16 +195,25 @@ TEST(Mutate, EndedLeavesNothingBehind)
     fs::remove_all(fs::path(dir).parent_path());
 }
 
-// Inside two runs of its own, a run is refused before it makes anything:
-// the suite's run of it on the project is one, and a fault that made it
-// run for real on the checkout would be the second.
-TEST(Mutate, RefusesToRunInsideTwoRunsOfItsOwn)
+// A run it cannot make is refused before it builds anything, and leaves
+// nothing: inside two runs of its own (the suite's run of it on the project
+// is one, and a fault that made it run for real on the checkout would be
+// the second), or of a file that the copy leaves out (a build folder's).
+TEST(Mutate, RefusesARunItCannotMake)
 {
     std::string dir = project();
-    run_result r = run({tool, "--tree", dir, "-j", "2", "--limit", "3", "--fast", "-L fast", dir + "/limit.sh"},
-                       {"DATEWARD_MUTATE_DEPTH=2"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "bench/mutate.sh: refused: it runs inside two runs of its own (DATEWARD_MUTATE_DEPTH=2)\n");
-    EXPECT_EQ(names_in(dir), (std::set<std::string>{"CMakeLists.txt", "limit.sh"}));
+    fs::create_directories(dir + "/build-old");
+    fs::copy_file(dir + "/limit.sh", dir + "/build-old/limit.sh");
+    const struct { std::string file, depth, message; } rows[] = {
+        {"limit.sh", "2", "refused: it runs inside two runs of its own (DATEWARD_MUTATE_DEPTH=2)"},
+        {"build-old/limit.sh", "", "not among the checkout's files (ignored by git?): build-old/limit.sh"},
+    };
+    for (const auto &row : rows) {
+        run_result r = run({tool, "--tree", dir, "-j", "2", "--limit", "3", "--fast", "-L fast", dir + "/" + row.file},
+                           {row.depth.empty() ? "DATEWARD_MUTATE_DEPTH" : "DATEWARD_MUTATE_DEPTH=" + row.depth});
+        EXPECT_EQ(r.status, 1) << row.file;
+        EXPECT_EQ(r.err, "bench/mutate.sh: " + row.message + "\n");
+        EXPECT_EQ(names_in(dir), (std::set<std::string>{"CMakeLists.txt", "build-old", "limit.sh"}));
+    }
     fs::remove_all(fs::path(dir).parent_path());
 }
