@@ -496,7 +496,7 @@ function sh_mode(i, k,    w, p, j, c, first, opstart) {
     }
 }
 
-function sh_line(i, m, whole,    k, w, intest, cmdstart, p, e, c, t, prevw, nextw) {
+function sh_line(i, m, whole,    k, w, intest, cmdstart, p, e, c, t, nextw) {
     if (trim(m) == "")
         return
     words(m)
