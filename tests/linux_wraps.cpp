@@ -55,7 +55,13 @@ int __wrap_open(const char *path, int flags, ...)
         errno = EACCES;
         return -1;
     }
-    return __real_open("/dev/null", flags); // a device, not a clock
+    // a device, not a clock; errno left at ENOENT, as a call that failed
+    // before a success may leave it, so that code that reads errno after a
+    // success is caught
+    int fd = __real_open("/dev/null", flags);
+    if (fd >= 0)
+        errno = ENOENT;
+    return fd;
 }
 
 int __wrap_ioctl(int fd, unsigned long request, ...)

@@ -224,6 +224,7 @@ struct wrapped {
     std::string now = "1798021815 250000000"; // 2026-12-23 10:30:15.25 UTC
     bool settable = true;            // clock_settime takes the time
     bool read_only = false;          // the devices may be opened for reading alone
+    bool stdin_closed = false;       // it starts with descriptor 0 closed, as a daemon may start it
 };
 
 struct wrapped_run {
@@ -239,7 +240,10 @@ static wrapped_run run_wrapped(const wrapped &w)
     env.push_back(w.rtc.empty() ? "DATEWARD_WRAP_RTC" : "DATEWARD_WRAP_RTC=" + w.rtc);
     env.push_back(w.settable ? "DATEWARD_WRAP_SET=" + record : "DATEWARD_WRAP_SET");
     env.push_back(w.read_only ? "DATEWARD_WRAP_READ_ONLY=1" : "DATEWARD_WRAP_READ_ONLY");
-    wrapped_run r{run({DATEWARD_WRAPPED}, env), read_file(record)};
+    std::vector<std::string> argv = {DATEWARD_WRAPPED};
+    if (w.stdin_closed)
+        argv = {"sh", "-c", "exec \"$0\" <&-", DATEWARD_WRAPPED};
+    wrapped_run r{run(argv, env), read_file(record)};
     std::filesystem::remove_all(dir);
     return r;
 }
@@ -327,6 +331,26 @@ TEST(LinuxProgram, AsksOnlyToReadTheClock)
     EXPECT_EQ(f.result.out, banner_lines + repair_lines("03/15/1900", "15/03/2000", "\n"));
     EXPECT_EQ(f.result.err, "");
     EXPECT_EQ(f.set, "953116215 250000000\n");
+}
+
+// Started with its standard input closed, the program opens the clock as
+// descriptor 0, and reads it as any other.
+TEST(LinuxProgram, ReadsTheClockOnDescriptorZero)
+{
+    wrapped w;
+    w.stdin_closed = true;
+    w.rtc = "1900 3 15";
+    wrapped_run f = run_wrapped(w);
+    EXPECT_EQ(f.result.out, banner_lines + repair_lines("03/15/1900", "15/03/2000", "\n"));
+    EXPECT_EQ(f.result.err, "");
+    EXPECT_EQ(f.result.status, 0);
+    EXPECT_EQ(f.set, "953116215 250000000\n");
+    for (const char *devices : {"/dev/rtc0", "/dev/rtc"}) { // the first, or the second after the first
+        w.devices = devices;
+        f = run_wrapped(w);
+        EXPECT_EQ(f.result.err, "") << devices;
+        EXPECT_EQ(f.set, "953116215 250000000\n") << devices;
+    }
 }
 
 // The repair moves the system clock to the new day at the same local time
