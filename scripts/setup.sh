@@ -52,6 +52,7 @@ need mtools "mtools (mformat)" mformat
 need zip "Info-ZIP zip (zip)" zip
 need unzip "Info-ZIP unzip (unzip)" unzip
 need git "git" git
+need groff-base "groff (groff)" groff
 need qemu-system-x86 "QEMU with SeaBIOS (qemu-system-i386)" qemu-system-i386
 # Bochs, its BIOS and VGA BIOS and its text display, together: Debian's
 # bochs takes SeaBIOS (which QEMU brings) for its BIOS, and a graphical

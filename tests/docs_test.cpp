@@ -116,7 +116,7 @@ static std::vector<std::string> dos_start_messages()
 }
 
 // text as a regular expression that matches it alone, a # any digit.
-static std::regex pattern(const std::string &text)
+static std::string escaped(const std::string &text)
 {
     std::string out;
     for (char c : text) {
@@ -127,7 +127,12 @@ static std::regex pattern(const std::string &text)
         else
             out += c;
     }
-    return std::regex(out);
+    return out;
+}
+
+static std::regex pattern(const std::string &text)
+{
+    return std::regex(escaped(text));
 }
 
 // Each message in the same words in the README and the DOS notes, and the
@@ -183,6 +188,43 @@ TEST(ManPage, CarriesTheVersionAndTheLicence)
               ".TH DATEWARD 1 " DATEWARD_DATE " \"DATEWARD " PROJECT_VERSION "\" \"User Commands\"");
     EXPECT_NE(man.find("MIT licence"), std::string::npos);
     EXPECT_EQ(man.find('@'), std::string::npos) << "a template variable left unfilled";
+}
+
+// The man page as man shows it (groff, with every warning on, and none
+// given): its sections in order, and each exit status, each message and
+// each file a tagged paragraph of its own, its tag at the margin's indent
+// and its text below or beside it, indented further.
+TEST(ManPage, ReadsAsAManPageOfTaggedParagraphs)
+{
+    run_result r = run({"groff", "-man", "-Tascii", "-P-c", "-P-b", "-P-u", "-ww", MAN_PAGE});
+    ASSERT_EQ(r.status, 0) << "groff: " << r.err;
+    EXPECT_EQ(r.err, "") << "groff's warnings";
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    size_t at = 0;
+    for (const char *section : {"NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "DIAGNOSTICS", "FILES", "COPYRIGHT",
+                                "SEE ALSO"}) {
+        auto found = std::find(lines.begin() + long(at), lines.end(), section);
+        ASSERT_NE(found, lines.end()) << "no section " << section << " after line " << at << " in:\n" << r.out;
+        at = size_t(found - lines.begin());
+    }
+    std::vector<std::string> tags = {"0", "1", "/dev/rtc0", "/dev/rtc"};
+    for (const std::string &m : program_messages())
+        tags.push_back(m);
+    // a text indented by 14: the paragraph's, beside its tag or below it
+    auto indented = [](const std::string &line, size_t from) {
+        return line.size() > 14 && line.find_first_not_of(' ', from) == 14;
+    };
+    for (const std::string &tag : tags) {
+        std::string at_margin = "       " + tag;
+        bool tagged = false;
+        for (size_t i = 0; i + 1 < lines.size() && !tagged; ++i)
+            tagged = (lines[i].rfind(at_margin + " ", 0) == 0 && indented(lines[i], at_margin.size())) ||
+                     (lines[i] == at_margin && indented(lines[i + 1], 0));
+        EXPECT_TRUE(tagged) << "\"" << tag << "\" is not a tagged paragraph of its own in:\n" << r.out;
+    }
 }
 
 // The README's command for trying the logic on the stand-in clock runs as

@@ -143,7 +143,7 @@ TEST(SetUp, WithoutAptGetNamesWhatIsMissing)
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "") << "it must not say that it installs";
     EXPECT_EQ(r.err, "Missing: CMake (cmake), make, g++, DOSBox (dosbox), libfaketime (faketime), mtools (mformat), "
-                     "Info-ZIP zip (zip), Info-ZIP unzip (unzip), QEMU with SeaBIOS (qemu-system-i386), "
+                     "Info-ZIP zip (zip), Info-ZIP unzip (unzip), groff (groff), QEMU with SeaBIOS (qemu-system-i386), "
                      "Bochs with its BIOS and text display (bochs), Node.js (node), npm.\n"
                      "This system has no apt-get: install these with the system's own packages, then run again "
                      "with DATEWARD_NO_SETUP=1.\n");
@@ -170,7 +170,7 @@ TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
             std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
             std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
         };
-        for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git",
+        for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git", "groff",
                                  "qemu-system-i386", "node", "sleep"})
             stand_in(tool, "");
         stand_in("id", "echo 0\n");
@@ -276,7 +276,7 @@ TEST(SetUp, NeedsRootOrSudoAndShowsAFailingNpm)
             std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
             std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
         };
-        for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git",
+        for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git", "groff",
                                  "qemu-system-i386", "node", "sleep"})
             stand_in(tool, "");
         stand_in("id", std::string("echo ") + r.id + "\n");
