@@ -191,9 +191,9 @@ TEST(ManPage, CarriesTheVersionAndTheLicence)
 }
 
 // The man page as man shows it (groff, with every warning on, and none
-// given): its sections in order, and each exit status, each message and
-// each file a tagged paragraph of its own, its tag at the margin's indent
-// and its text below or beside it, indented further.
+// given): its sections in order; each exit status, each message and each
+// file a tagged paragraph of its own, its tag at the margin's indent and
+// its text below or beside it, indented further; the pages it names.
 TEST(ManPage, ReadsAsAManPageOfTaggedParagraphs)
 {
     run_result r = run({"groff", "-man", "-Tascii", "-P-c", "-P-b", "-P-u", "-ww", MAN_PAGE});
@@ -225,6 +225,10 @@ TEST(ManPage, ReadsAsAManPageOfTaggedParagraphs)
                      (lines[i] == at_margin && indented(lines[i + 1], 0));
         EXPECT_TRUE(tagged) << "\"" << tag << "\" is not a tagged paragraph of its own in:\n" << r.out;
     }
+    // the pages it sends a reader on to: the system's own for the clock
+    auto also = std::find(lines.begin(), lines.end(), "SEE ALSO");
+    ASSERT_NE(also, lines.end());
+    EXPECT_EQ(also + 1 < lines.end() ? *(also + 1) : "", "       hwclock(8), rtc(4)");
 }
 
 // The README's command for trying the logic on the stand-in clock runs as

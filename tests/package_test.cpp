@@ -115,6 +115,22 @@ TEST(Package, HoldsTheProgramThatWasTested)
     EXPECT_TRUE(member(package, "BIN/DATEWARD.COM") == com) << "BIN/DATEWARD.COM is not " COM_FILE;
 }
 
+// The README and the notes promise a program of under 2 KB: the link's
+// budget (__budget in the image's ELF, which the link holds the image to)
+// is that, and the program fits it.
+TEST(Package, TheProgramKeepsToItsTwoKilobytes)
+{
+    unsigned long budget = 0;
+    std::istringstream symbols(run({NM, COM_ELF}).out);
+    for (std::string line; std::getline(symbols, line);)
+        if (line.size() > 11 && line.substr(8) == " A __budget")
+            budget = std::stoul(line.substr(0, 8), nullptr, 16);
+    EXPECT_EQ(budget, 2048u) << "the link's budget for DATEWARD.COM";
+    EXPECT_LE(read_file(COM_FILE).size(), budget);
+    for (const char *f : {"README.md", "package/DATEWARD.TXT.in"})
+        EXPECT_NE(read_file(std::string(SOURCE_DIR "/") + f).find("under 2 KB"), std::string::npos) << f;
+}
+
 TEST(Package, TextFilesEndEveryLineInCrLf)
 {
     for (const char *name : {"APPINFO/DATEWARD.LSM", "DOC/DATEWARD/DATEWARD.TXT", "DOC/DATEWARD/LICENSE.TXT"}) {
