@@ -26,8 +26,10 @@
 #   plus1, minus1, zero   a number moved by one, or set to 0 (in assembly
 #            an immediate or a datum, not int's vector, which crashes)
 #   drop     a line dropped: a statement (not a declaration, which would
-#            not compile), a command, an instruction (its label kept), a
-#            line of a text
+#            not compile), a command, an instruction (its label kept); of a
+#            text, a line that the build fills in (@NAME@) or a request of
+#            the man page's (a line that starts with a dot): a line of a
+#            document's prose is its words, which no test holds one by one
 
 function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t\r]+$/, "", s); return s }
 
@@ -736,7 +738,7 @@ END {
     for (i = 1; i <= n; i++) {
         s = line[i]
         if (lang == "text") {
-            if (trim(s) != "" && s !~ /^\.\\"/)
+            if ((s ~ /@[A-Za-z_]+@/ || s ~ /^\./) && s !~ /^\.\\"/)
                 emit(i, "drop", "")
         } else if (lang == "sh") {
             if (heredoc != "") {

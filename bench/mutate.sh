@@ -15,8 +15,9 @@
 # tree) where the tree is a git checkout. Each of -j workers has a copy and
 # a build folder of its own, configured as CI does (-DDATEWARD_WERROR=ON),
 # and makes one fault at a time, builds, runs, and puts the file back, so
-# that a fault costs an incremental build; a fault in a CMake file
-# configures afresh, and so does the one after it. Each worker runs its
+# that a fault costs an incremental build; a fault in a CMake file is
+# built in an empty build folder, so that no file of an earlier build
+# stands in for one it no longer makes, and so is the one after it. Each worker runs its
 # tests with a TMPDIR of its own. The DOS kernels' folders
 # (DATEWARD_FREEDOS and the rest) reach the suite from the environment.
 # Everything is made in one folder, build/mutate.XXXXXX of the checkout,
@@ -287,11 +288,13 @@ limited() {
 }
 
 
-# build K: the build of worker K's copy, configured afresh where fresh is set.
+# build K: the build of worker K's copy; where fresh is set, from an empty
+# build folder, so that no file that an earlier build made stands in for
+# one that the fault no longer makes.
 build() {
     if [ -n "$fresh" ] || [ ! -f "$work/$1/build/CMakeCache.txt" ]; then
         fresh=
-        rm -f "$work/$1/build/CMakeCache.txt"
+        rm -rf "$work/$1/build"
         limited "$work/log$1" cmake -S "$work/$1" -B "$work/$1/build" -DDATEWARD_WERROR=ON || return
     fi
     limited "$work/log$1" cmake --build "$work/$1/build" -j "$jobs"
