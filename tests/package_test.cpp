@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -129,6 +130,29 @@ TEST(Package, TheProgramKeepsToItsTwoKilobytes)
     EXPECT_LE(read_file(COM_FILE).size(), budget);
     for (const char *f : {"README.md", "package/DATEWARD.TXT.in"})
         EXPECT_NE(read_file(std::string(SOURCE_DIR "/") + f).find("under 2 KB"), std::string::npos) << f;
+}
+
+// Every member of the zip and of its SOURCES.ZIP carries the date the
+// release was made (DATEWARD_DATE), at midnight, whenever it was built.
+TEST(Package, EveryMemberCarriesTheDateOfTheRelease)
+{
+    std::string dir = make_temp_dir(), sources = dir + "/SOURCES.ZIP";
+    std::ofstream(sources, std::ios::binary) << member(package, "SOURCE/DATEWARD/SOURCES.ZIP");
+    std::string date = DATEWARD_DATE;
+    date.erase(std::remove(date.begin(), date.end(), '-'), date.end());
+    for (const std::string &zip : {std::string(package), sources}) {
+        std::vector<std::string> listed = lines_of(output_of({"zipinfo", "-T", zip}));
+        size_t members = 0;
+        for (const std::string &line : listed) {
+            std::smatch m;
+            if (!std::regex_search(line, m, std::regex(" ([0-9]{8}\\.[0-9]{6}) (\\S+)$")))
+                continue;
+            ++members;
+            EXPECT_EQ(m[1].str(), date + ".000000") << zip << ": " << m[2];
+        }
+        EXPECT_GE(members, 11u) << zip;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Package, TextFilesEndEveryLineInCrLf)
