@@ -1,7 +1,7 @@
-# The PC of a kernel's record (scripts/pc.sh, on its machine) booting the
-# kernel from its own boot files: the kernel's floppy with the files of
-# BOOT_FOLDER laid on it, and BOOT_DISK, a hard disk that the boots keep,
-# as C:. Sourced in the record's shell by boot-session.sh's tries
+# The PC of a kernel's record (scripts/machines/pc.sh, on its machine) booting
+# the kernel from its own boot files: the kernel's floppy with the files of
+# BOOT_FOLDER laid on it, and BOOT_DISK, a hard disk that the boots keep, as
+# C:. Sourced in the record's shell by boot-session.sh's tries
 # (scripts/session-tries.sh), which sets boot_disk, boot_given, watch,
 # protected_b, picture and picture_text.
 

@@ -1,11 +1,11 @@
 #!/bin/sh
 # One DOS session on one emulator: the programs and the batch file RUN.BAT
-# that every emulator runs alike, the time limit and the tries, and what
-# the session leaves. scripts/emulators/EMULATOR.sh holds the emulator's
-# record (what it can do) and how it prepares and boots the files and
-# where DOS's files come back; the DOS kernels there share one PC,
-# scripts/pc.sh, on the machine their record names (scripts/qemu.sh or
-# scripts/bochs.sh).
+# that every emulator runs alike, the time limit and the tries, and what the
+# session leaves. scripts/emulators/EMULATOR.sh holds the emulator's record
+# (what it can do) and how it prepares and boots the files and where DOS's
+# files come back; the DOS kernels there share one PC, scripts/machines/pc.sh,
+# on the machine their record names (scripts/machines/qemu.sh or
+# scripts/machines/bochs.sh).
 #
 # usage: scripts/dos-session.sh EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 #        scripts/dos-session.sh EMULATOR BUILD_DIR DIR --rows FILE [--batch-only] [OPTIONS]

@@ -1,7 +1,7 @@
 #!/bin/sh
 # DATEWARD.ZIP installed and run at boot as the users of one DOS kernel do
-# it, on the kernel's PC (scripts/pc.sh), from the boot lines given in
-# LINES_FILE. Each boot is a session of scripts/boot-session.sh, with its
+# it, on the kernel's PC (scripts/machines/pc.sh), from the boot lines given
+# in LINES_FILE. Each boot is a session of scripts/boot-session.sh, with its
 # endings and its tries. The ways its users install it are in the kernel's
 # record in scripts/emulators/ (install; the first unless --install names
 # another), and each is a set of functions below:

@@ -30,15 +30,15 @@ emulator_list() {
 
 # emulator_record EMULATOR: its record's fields, in this shell, composed in
 # one order: the defaults here, where each field is described; for a DOS
-# kernel's record, then its machine's (scripts/MACHINE.sh, with the PC of
-# scripts/pc.sh) and its kernel's (scripts/kernels/KERNEL.sh); last the
-# record's own lines (scripts/emulators/EMULATOR.sh), which name the kernel
-# and the machine and give what is the record's alone. The tests and
+# kernel's record, then its machine's (scripts/machines/MACHINE.sh, with the
+# PC of scripts/machines/pc.sh) and its kernel's (scripts/kernels/KERNEL.sh);
+# last the record's own lines (scripts/emulators/EMULATOR.sh), which name the
+# kernel and the machine and give what is the record's alone. The tests and
 # scripts read the fields by name (emulator_describe).
 emulator_record() {
     kernel=              # a DOS kernel's record: the kernel, its file in scripts/kernels/
     machine=             # and the machine that emulates the PC it boots on, its script in
-                         # scripts/ (qemu, scripts/qemu.sh, unless the record names another)
+                         # scripts/machines/ (qemu unless the record names another)
     name=                # as people write it
     version=             # what its DOS's VER (or VER /R) says of itself, in part
     cpus=                # the processors it emulates, as --cpu takes them; auto last
@@ -67,7 +67,8 @@ emulator_record() {
                          # busy host (0: none)
     full_drive=          # the drive of a full floppy, where a write to one is cut
                          # short (empty: it writes even to a full disk)
-    # A DOS kernel booted from its own floppy on a PC (scripts/pc.sh) also has:
+    # A DOS kernel booted from its own floppy on the PC (scripts/machines/pc.sh)
+    # also has:
     folder=              # the variable that names the folder of its boot floppy
     floppy=              # the boot floppy's file name in that folder
     early_boot=          # what the kernel does at boot with a clock before 1980: the
@@ -115,7 +116,7 @@ emulator_record() {
     . "$here/emulators/$1.sh"
     if [ -n "$kernel" ]; then
         [ -n "$machine" ] || machine=qemu
-        . "$here/$machine.sh"
+        . "$here/machines/$machine.sh"
         . "$here/kernels/$kernel.sh"
         . "$here/emulators/$1.sh"
     fi

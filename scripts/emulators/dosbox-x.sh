@@ -36,5 +36,5 @@ emulator_done() { :; }
 emulator_boot() {
     # WebAssembly compiled by the baseline compiler alone: a session is too
     # short for the optimising one to pay for itself (half the CPU time)
-    node --liftoff-only "$here/emulators/dosbox-x-session.js" "$dir/disk" "$dir/result" "$cpu" $((session_limit * 2 / 3))
+    node --liftoff-only "$here/machines/dosbox-x-session.js" "$dir/disk" "$dir/result" "$cpu" $((session_limit * 2 / 3))
 }

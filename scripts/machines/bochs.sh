@@ -1,10 +1,10 @@
-# The Bochs machine that a DOS kernel's record names (machine=bochs): the
-# PC of scripts/pc.sh on Bochs 2.7 with its own BIOS (rombios) and VGA
-# BIOS, written apart from SeaBIOS. It keeps the century in its CMOS
-# (register 32h) across a reset, so that a clock set to 1900 still reads
-# 1900 when the machine starts again, as a PC's does at power-on; SeaBIOS
-# reads century 20h after a reset. Its fields come after the defaults and
-# before the kernel's (emulator_record in scripts/session-args.sh).
+# The Bochs machine that a DOS kernel's record names (machine=bochs): the PC
+# of pc.sh (beside this) on Bochs 2.7 with its own BIOS (rombios) and VGA
+# BIOS, written apart from SeaBIOS. It keeps the century in its CMOS (register
+# 32h) across a reset, so that a clock set to 1900 still reads 1900 when the
+# machine starts again, as a PC's does at power-on; SeaBIOS reads century 20h
+# after a reset. Its fields come after the defaults and before the kernel's
+# (emulator_record in scripts/session-args.sh).
 #
 # What Bochs does that a session must know (Debian's build of 2.7):
 # - it has no display to do without: its text terminal (term) runs with no
@@ -37,7 +37,7 @@
 #   it, and one past its processor time ends at the hard limit (SIGKILL).
 
 machine_log=bochs.log
-. "$here/pc.sh"
+. "$here/machines/pc.sh"
 cpus="pentium auto"
 # Its BIOS waits 3 s for F12 (its boot menu), and it reads the floppy at
 # the speed of a drive: DOS has booted 5 s (MS-DOS) or 6 s (FreeDOS) after
@@ -135,7 +135,7 @@ bochs_ended() {
     return "$2"
 }
 
-# machine_run BOOT HD CLOCK [B_IMAGE]: as scripts/pc.sh says.
+# machine_run BOOT HD CLOCK [B_IMAGE]: as pc.sh says.
 machine_run() {
     r_status=0
     bochs_run "$@" || r_status=$?

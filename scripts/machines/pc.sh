@@ -1,11 +1,10 @@
 # The PC that each DOS kernel's record boots, whatever machine emulates it:
 # the kernel's boot floppy as A:, the session's files on a FAT16 hard disk,
-# C:, a full floppy as B: where asked for, and the marks that show how far
-# a boot got. Sourced by a machine's script (scripts/qemu.sh,
-# scripts/bochs.sh), first: a kernel's record is composed of the defaults,
-# the machine's fields with these, the kernel's, and the record's own lines
-# (emulator_record in scripts/session-args.sh). The machine's script
-# gives:
+# C:, a full floppy as B: where asked for, and the marks that show how far a
+# boot got. Sourced by a machine's script (qemu.sh, bochs.sh, beside this),
+# first: a kernel's record is composed of the defaults, the machine's fields
+# with these, the kernel's, and the record's own lines (emulator_record in
+# scripts/session-args.sh). The machine's script gives:
 #   machine_log    the file, beside the hard disk, where the machine's BIOS
 #                  log goes, and with it MARK.COM's marks (port 402h)
 #   machine_missing [watched]

@@ -1,11 +1,11 @@
-# The QEMU machine that a DOS kernel's record boots by default: an ISA PC
-# on SeaBIOS (scripts/pc.sh: the disks and the marks), QEMU's exit port,
-# SeaBIOS's debug log, and the screen and keyboard over QMP. Its fields
-# come after the defaults and before the kernel's (emulator_record in
+# The QEMU machine that a DOS kernel's record boots by default: an ISA PC on
+# SeaBIOS (pc.sh, beside this: the disks and the marks), QEMU's exit port,
+# SeaBIOS's debug log, and the screen and keyboard over QMP. Its fields come
+# after the defaults and before the kernel's (emulator_record in
 # scripts/session-args.sh).
 
 machine_log=seabios.log
-. "$here/pc.sh"
+. "$here/machines/pc.sh"
 cpus="486 pentium auto"
 
 # QEMU's threads read the disks in the host's time while the guest polls
@@ -112,7 +112,7 @@ machine_watched() {
     fi
     qemu_run "$w_boot" "$w_hd" "$w_rtc" "$@" -qmp "unix:$sock,server=on,wait=off" &
     qemu=$!
-    QEMU_PAUSE_KEY=$w_key QEMU_PAUSE_LIMIT=$session_limit node "$here/qemu-pause.js" "$sock" "$sock.bin" \
+    QEMU_PAUSE_KEY=$w_key QEMU_PAUSE_LIMIT=$session_limit node "$here/machines/qemu-pause.js" "$sock" "$sock.bin" \
         "${picture_text:-$w_prompt}" ${picture:+"$picture"} > "$dir/PAUSES.TXT" &
     watcher=$!
     status=0

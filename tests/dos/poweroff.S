@@ -17,7 +17,7 @@ _start:
 1:      lodsb
         out     %al, %dx
         loop    1b
-        mov     $42, %al                # scripts/qemu.sh: exit_value
+        mov     $42, %al                # scripts/machines/qemu.sh: exit_value
         out     %al, $0xf4
 2:      hlt                             # on neither: nothing more to do here
         jmp     2b
