@@ -1,6 +1,6 @@
 #!/bin/sh
 # Sets up what is missing, builds both programs, runs the Linux one, then
-# runs DATEWARD.COM on every emulator that its record in scripts/emulators/
+# runs DATEWARD.COM on every emulator that its record in scripts/records/
 # says can run here (DOSBox, DOSBox-X, and each DOS kernel on QEMU and on
 # Bochs whose boot floppy's folder is given), and shows what it did.
 # usage: ./run.sh [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]; ./run.sh --help

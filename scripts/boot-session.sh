@@ -20,7 +20,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 session_usage="$0 KERNEL BUILD_DIR DIR DISK FOLDER"
 [ $# -ge 5 ] || session_usage "usage: $0 KERNEL BUILD_DIR DIR DISK FOLDER [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]"
 emulator=$1 build=$(cd "$2" && pwd) dir=$3
-[ -f "$here/emulators/$emulator.sh" ] || session_usage "No such emulator: $emulator"
+[ -f "$here/records/$emulator.sh" ] || session_usage "No such emulator: $emulator"
 emulator_record "$emulator"
 [ -n "$boot_files" ] || session_usage "$name boots no kernel of its own"
 [ -f "$4" ] && [ -d "$5" ] || session_usage "a boot needs a disk image and the folder of the files for the boot floppy"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # One DOS session on one emulator: the programs and the batch file RUN.BAT
 # that every emulator runs alike, the time limit and the tries, and what the
-# session leaves. scripts/emulators/EMULATOR.sh holds the emulator's record
+# session leaves. scripts/records/EMULATOR.sh holds the emulator's record
 # (what it can do) and how it prepares and boots the files and where DOS's
 # files come back; the DOS kernels there share one PC, scripts/machines/pc.sh,
 # on the machine their record names (scripts/machines/qemu.sh or
@@ -12,7 +12,7 @@
 #        scripts/dos-session.sh --describe EMULATOR
 #        scripts/dos-session.sh --records   (every record described, each after a line record=EMULATOR)
 #        scripts/dos-session.sh --list
-# EMULATOR: the name of a file in scripts/emulators/. --help lists the options.
+# EMULATOR: the name of a file in scripts/records/. --help lists the options.
 #
 # A session runs the program once, or once for each row of the --rows file
 # (--batch-only: writes DIR/RUN.BAT for them, and runs nothing).
@@ -88,7 +88,7 @@ case ${1:-} in -h|--help) session_help; exit 0 ;; esac
 [ $# -ge 3 ] || session_usage "usage: $0 EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]"
 emulator=$1 build=$(cd "$2" && pwd) dir=$3
 shift 3
-[ -f "$here/emulators/$emulator.sh" ] || session_usage "No such emulator: $emulator (give one of: $(emulator_list | tr '\n' ' '| sed 's/ $//'))"
+[ -f "$here/records/$emulator.sh" ] || session_usage "No such emulator: $emulator (give one of: $(emulator_list | tr '\n' ' '| sed 's/ $//'))"
 emulator_record "$emulator"
 
 rows= batch_only=

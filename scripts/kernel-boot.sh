@@ -3,7 +3,7 @@
 # it, on the kernel's PC (scripts/machines/pc.sh), from the boot lines given
 # in LINES_FILE. Each boot is a session of scripts/boot-session.sh, with its
 # endings and its tries. The ways its users install it are in the kernel's
-# record in scripts/emulators/ (install; the first unless --install names
+# record in scripts/records/ (install; the first unless --install names
 # another), and each is a set of functions below:
 #   fdinst  FreeDOS's installer, FDINST, installs the package on the hard
 #           disk, C:, under DOSDIR=C:\FDOS, on a first boot;
@@ -75,7 +75,7 @@ boot_usage() {
 }
 [ $# -ge 4 ] || boot_usage "A kernel, a build folder, a folder and a file of boot lines are needed"
 emulator=$1 dir=$3
-[ -f "$here/emulators/$emulator.sh" ] ||
+[ -f "$here/records/$emulator.sh" ] ||
     boot_usage "No such emulator: $emulator (give one of: $(emulator_list | tr '\n' ' ' | sed 's/ $//'))"
 [ -d "$2" ] || boot_usage "No build folder: $2"
 [ -f "$4" ] || boot_usage "No file of boot lines: $4"

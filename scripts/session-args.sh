@@ -20,9 +20,9 @@ value_of() {
     eval "printf '%s' \"\${$1:-}\""
 }
 
-# The emulators: one record a file in scripts/emulators/.
+# The emulators: one record a file in scripts/records/.
 emulator_list() {
-    for f in "$here"/emulators/*.sh; do
+    for f in "$here"/records/*.sh; do
         f=${f##*/}
         echo "${f%.sh}"
     done | LC_ALL=C sort
@@ -32,7 +32,7 @@ emulator_list() {
 # one order: the defaults here, where each field is described; for a DOS
 # kernel's record, then its machine's (scripts/machines/MACHINE.sh, with the
 # PC of scripts/machines/pc.sh) and its kernel's (scripts/kernels/KERNEL.sh);
-# last the record's own lines (scripts/emulators/EMULATOR.sh), which name the
+# last the record's own lines (scripts/records/EMULATOR.sh), which name the
 # kernel and the machine and give what is the record's alone. The tests and
 # scripts read the fields by name (emulator_describe).
 emulator_record() {
@@ -113,12 +113,12 @@ emulator_record() {
     emulator_reached_batch() { :; } # where an emulator cannot tell, it did
     # the record names its kernel and machine (a first reading, whose other
     # lines the last one gives again, over the machine's and the kernel's)
-    . "$here/emulators/$1.sh"
+    . "$here/records/$1.sh"
     if [ -n "$kernel" ]; then
         [ -n "$machine" ] || machine=qemu
         . "$here/machines/$machine.sh"
         . "$here/kernels/$kernel.sh"
-        . "$here/emulators/$1.sh"
+        . "$here/records/$1.sh"
     fi
 }
 
@@ -160,7 +160,7 @@ record_fields() {
 # Every test reads every record, so this forks little: the fields' names
 # are read once a shell, and each value is printed where it stands.
 emulator_describe() {
-    [ -f "$here/emulators/$1.sh" ] || session_usage "No such emulator: $1"
+    [ -f "$here/records/$1.sh" ] || session_usage "No such emulator: $1"
     [ -n "${known_fields:-}" ] || known_fields=$(record_fields)
     (
         emulator_record "$1"
@@ -270,7 +270,7 @@ usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TI
   -h, --help       this text.
   ARGUMENTS        go to the program.
 
-  The emulators, from their records in scripts/emulators/ (name, version,
+  The emulators, from their records in scripts/records/ (name, version,
   processors, clock):
 $(emulators_help)
 END

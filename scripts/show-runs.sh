@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs build/dateward, then DATEWARD.COM on each emulator of
-# scripts/emulators/ that can run here, one session each, side by side, and
+# scripts/records/ that can run here, one session each, side by side, and
 # shows what it did: its output, its exit status, what it wrote to standard error, and
 # the DOS date before and after. An emulator that cannot run says why in
 # one line. run.sh builds, then runs this. The Linux program is

@@ -680,7 +680,7 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        fs::create_directories(scripts + "/emulators");
+        fs::create_directories(scripts + "/records");
         fs::create_directories(top + "/tests/dos");
         fs::create_directories(build);
         for (const char *f : {"dos-session.sh", "session-args.sh", "session-tries.sh", "show-runs.sh"})
@@ -691,7 +691,7 @@ protected:
         limits = std::regex_replace(limits, std::regex("\nsession_wall_limit=[0-9]+"), "\nsession_wall_limit=1");
         limits = std::regex_replace(limits, std::regex("\nsession_tries=[0-9]+"), "\nsession_tries=3");
         std::ofstream(scripts + "/limits.sh") << limits;
-        std::ofstream(scripts + "/emulators/fixture.sh") <<
+        std::ofstream(scripts + "/records/fixture.sh") <<
             "name=Fixture\nversion=\"Fixture DOS\"\ncpus=\"386 auto\"\nboot_says=${FIXTURE_SAYS:-}\n"
             "emulator_missing() { :; }\nemulator_first_lines() { :; }\nemulator_last_line() { :; }\n"
             "emulator_prepare() { [ \"${FIXTURE_SETUP:-}\" != fail ] || { echo 'no disk for the fixture'; return 1; }; }\n"
@@ -717,8 +717,8 @@ protected:
             "    esac\n"
             "}\n";
         // a second record, whose set-up fails at once
-        std::ofstream(scripts + "/emulators/broken.sh")
-            << ". \"$here/emulators/fixture.sh\"\nname=Broken\n"
+        std::ofstream(scripts + "/records/broken.sh")
+            << ". \"$here/records/fixture.sh\"\nname=Broken\n"
                "emulator_prepare() { echo 'no disk for the broken fixture'; return 1; }\n";
         std::ofstream(build + "/DATEWARD.COM") << ""; // and each test program, empty
         std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs.txt"));

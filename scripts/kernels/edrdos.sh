@@ -1,7 +1,7 @@
 # Enhanced DR-DOS 7.10: the kernel with the SvarCOM shell, as SvarDOS ships
 # them, on a floppy that DATEWARD does not ship; the variable folder names
 # its folder. A kernel's facts, whatever machine boots it: a record in
-# scripts/emulators/ names the kernel and the machine, and emulator_record
+# scripts/records/ names the kernel and the machine, and emulator_record
 # in scripts/session-args.sh, where the fields are described, composes them.
 
 name="Enhanced DR-DOS"

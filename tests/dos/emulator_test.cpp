@@ -1,5 +1,5 @@
 // DATEWARD.COM itself on every emulator that has a record in
-// scripts/emulators/: DOSBox, whose clock faketime moves; DOSBox-X, whose
+// scripts/records/: DOSBox, whose clock faketime moves; DOSBox-X, whose
 // clock SETCLOCK.COM sets from inside DOS; and the real DOS kernels
 // (FreeDOS, also under JEMMEX or HIGHHALF, MS-DOS, also under HIGHHALF,
 // Enhanced DR-DOS) on SeaBIOS in QEMU, and the same kernels on Bochs with
@@ -42,7 +42,7 @@ static const std::string banner_lines = banner("\r\n");
 // by name, as scripts/session-args.sh lists and describes them
 // (emulator_record), and missing, why it cannot run here, if it cannot.
 struct emulator {
-    std::string key; // the name of its file in scripts/emulators/
+    std::string key; // the name of its file in scripts/records/
     std::map<std::string, std::string> fields;
 
     // A field's text; a name that no record has fails the test.
