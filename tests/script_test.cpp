@@ -1,7 +1,7 @@
 // run.sh as a user meets it before anything is built: its help, and a
 // wrong use refused with exit status 2 and a message that names what is
 // wrong. The checks are run on their own, through the functions run.sh
-// calls (scripts/session-args.sh); run.sh itself runs only with stand-ins
+// calls (scripts/session/session-args.sh); run.sh itself runs only with stand-ins
 // for the set-up's and the build's tools first on its PATH, so that a check
 // that stopped working cannot reach apt-get or a build. Then the scripts
 // that the emulator tests run, as a wrong use and a machine that lacks a
@@ -28,7 +28,7 @@ static const std::string run_sh = SOURCE_DIR "/run.sh";
 static run_result check(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
 {
     std::vector<std::string> argv = {"sh", "-c",
-                                     "cd \"$0\" && here=$(pwd)/scripts && . scripts/session-args.sh && "
+                                     "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/session-args.sh && "
                                      "session_usage=./run.sh && session_args \"$@\" && session_runnable",
                                      SOURCE_DIR};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -380,7 +380,7 @@ TEST(Records, SayWhatTheyLackAndHowToGetIt)
     for (const auto &row : rows) {
         std::vector<std::string> env = row.env;
         env.push_back("PATH=" + bin);
-        run_result r = run({SOURCE_DIR "/scripts/dos-session.sh", "--describe", row.record}, env);
+        run_result r = run({SOURCE_DIR "/scripts/session/dos-session.sh", "--describe", row.record}, env);
         EXPECT_EQ(r.status, 0) << r.err;
         std::string out = r.out, key = "\nmissing=";
         size_t at = out.find(key);
@@ -457,7 +457,7 @@ TEST(RunChecks, TakesEachNameOfAProcessor)
     };
     for (const auto &r : rows) {
         std::vector<std::string> argv = {"sh", "-c",
-                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session-args.sh && "
+                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/session-args.sh && "
                                          "session_args \"$@\" && echo \"$cpu $program\"",
                                          SOURCE_DIR, "--cpu", r.given, "--program", "daywalk"};
         run_result got = run(argv);
@@ -495,7 +495,7 @@ TEST(RunChecks, TakesEachOptionAsTheHelpGivesIt)
     };
     for (const auto &r : rows) {
         std::vector<std::string> argv = {"sh", "-c",
-                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session-args.sh && "
+                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/session-args.sh && "
                                          "session_args \"$@\" && printf '%s\\n' \"$date\" \"$time\" \"$cpu\" \"$fakertc\" "
                                          "\"$again\" \"$midnight\" \"$turn\" \"$room\" \"$entry\" \"$full_disk\" \"$program\" "
                                          "\"$program_given\" \"$args\"",
@@ -566,7 +566,7 @@ protected:
 
 TEST_F(ScriptUse, AWrongUseIsRefusedBeforeWhatIsLacking)
 {
-    const std::string kb = "kernel-boot.sh";
+    const std::string kb = "session/kernel-boot.sh";
     const std::vector<std::string> freedos = {"freedos", build, dir + "/out", lines};
     auto with = [](std::vector<std::string> head, const std::vector<std::string> &tail) {
         head.insert(head.end(), tail.begin(), tail.end());
@@ -600,17 +600,17 @@ TEST_F(ScriptUse, AWrongUseIsRefusedBeforeWhatIsLacking)
         {kb, with(freedos, {"--row", "A", "--fakertc", "19000315", "2"}), "Not an option: 2"},
         {kb, with(freedos, {"--row", "A", "--fakertc", "NEVER"}),
          "Not a clock reading: NEVER (give eight hex digits, CCYYMMDD, FAIL, STOP or HOLD)"},
-        {"dos-session.sh", {"freedos", build, dir + "/out", "--bogus"}, "Not an option: --bogus"},
-        {"dos-session.sh", {"freedos", build, dir + "/out", "1979-13-45"}, "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
-        {"dos-session.sh", {"freedos", build, dir + "/out", "--rows", rows}, "Not a date: 1999-13-01 (no month 13: give 01 to 12)"},
-        {"dos-session.sh", {"nosuch", build, dir + "/out"}, "No such emulator: nosuch (give one of: "},
-        {"dos-session.sh", {"--describe"}, "usage: "},
-        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--bogus"}, "Not an option: --bogus"},
-        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-13-45"},
+        {"session/dos-session.sh", {"freedos", build, dir + "/out", "--bogus"}, "Not an option: --bogus"},
+        {"session/dos-session.sh", {"freedos", build, dir + "/out", "1979-13-45"}, "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
+        {"session/dos-session.sh", {"freedos", build, dir + "/out", "--rows", rows}, "Not a date: 1999-13-01 (no month 13: give 01 to 12)"},
+        {"session/dos-session.sh", {"nosuch", build, dir + "/out"}, "No such emulator: nosuch (give one of: "},
+        {"session/dos-session.sh", {"--describe"}, "usage: "},
+        {"session/boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--bogus"}, "Not an option: --bogus"},
+        {"session/boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-13-45"},
          "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
-        {"boot-session.sh", {"freedos", build, dir + "/out", dir + "/none", boot},
+        {"session/boot-session.sh", {"freedos", build, dir + "/out", dir + "/none", boot},
          "a boot needs a disk image and the folder of the files for the boot floppy"},
-        {"boot-session.sh", {"dosbox", build, dir + "/out", disk, boot}, "DOSBox boots no kernel of its own"},
+        {"session/boot-session.sh", {"dosbox", build, dir + "/out", disk, boot}, "DOSBox boots no kernel of its own"},
         {"show-runs.sh", {}, "usage: "},
     };
     for (const auto &r : rows_) {
@@ -632,19 +632,19 @@ TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
     std::filesystem::create_directories(floppy_alone);
     std::ofstream(floppy_alone + "/FDBOOT.IMG") << "";
     const struct { std::string script; std::vector<std::string> args, env; std::string lacking; } rows_[] = {
-        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--row", "A", "--boot-date", "1979-12-31"}, {},
+        {"session/kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--row", "A", "--boot-date", "1979-12-31"}, {},
          "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG\n"},
-        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines}, {"DATEWARD_FREEDOS=" + dir},
+        {"session/kernel-boot.sh", {"freedos", build, dir + "/out", lines}, {"DATEWARD_FREEDOS=" + dir},
          "DATEWARD_FREEDOS names a folder without FDBOOT.IMG: " + dir + "\n"},
-        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--install", "fdinst"},
+        {"session/kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--install", "fdinst"},
          {"DATEWARD_FREEDOS=" + floppy_alone}, "FDNPKG.ZIP, for FDINST, is not beside FDBOOT.IMG in " + floppy_alone + "\n"},
-        {"kernel-boot.sh", {"edrdos", build, dir + "/out", lines, "--install", "pkg"},
+        {"session/kernel-boot.sh", {"edrdos", build, dir + "/out", lines, "--install", "pkg"},
          {"DATEWARD_EDRDOS=" + floppy_alone}, "PKG/PKG.EXE, SvarDOS's PKG, is not beside EDRBOOT.IMG in " + floppy_alone + "\n"},
-        {"dos-session.sh", {"msdos4", build, dir + "/out", "1999-12-31", "--again"}, {},
+        {"session/dos-session.sh", {"msdos4", build, dir + "/out", "1999-12-31", "--again"}, {},
          "DATEWARD_MSDOS is not set: set it to the folder that holds MSDOS4.IMG\n"},
-        {"dos-session.sh", {"freedos-jemmex", build, dir + "/out", "--rows", dir + "/good"}, {"DATEWARD_FREEDOS=" + floppy_alone},
+        {"session/dos-session.sh", {"freedos-jemmex", build, dir + "/out", "--rows", dir + "/good"}, {"DATEWARD_FREEDOS=" + floppy_alone},
          "DATEWARD_JEMM is not set: set it to the folder that holds JEMMEX.EXE\n"},
-        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-12-31"}, {},
+        {"session/boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-12-31"}, {},
          "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG\n"},
     };
     std::ofstream(dir + "/good") << "1999-12-31\n--again\n";
@@ -659,20 +659,20 @@ TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
     }
 }
 
-// The session driver (scripts/dos-session.sh and the tries and endings it
-// shares, session_run in scripts/session-tries.sh) as it is, on a record of
-// a known behaviour: a scratch scripts/ folder whose driver files are links
-// to the real ones, with limits of its own (three tries, a second of the
-// clock a try) and two records. Every try of fixture does what a word of
-// FIXTURE says (the try's own, or the last): finish (a run's files and END.TXT),
-// noend (the files without END.TXT), crash (exit 1), hang (the batch started,
-// and DOS said it did not finish: exit 3), slow (the batch started, then
-// longer than the clock's limit), xcpu or killed (the batch started, then
-// SIGXCPU or SIGKILL, as the processor's limit and timeout -k end a try), and
-// boot- before xcpu or hang: before the batch started. FIXTURE_SETUP=fail
-// makes its preparation fail; FIXTURE_SAYS is its boot_says. broken is
-// fixture whose preparation always fails. No emulator runs: a session
-// takes a few forks, the slow one a second.
+// The session driver (scripts/session/dos-session.sh and the tries and
+// endings it shares, session_run in scripts/session/session-tries.sh) as it
+// is, on a record of a known behaviour: a scratch scripts/ folder whose
+// driver files are links to the real ones, with limits of its own (three
+// tries, a second of the clock a try) and two records. Every try of fixture
+// does what a word of FIXTURE says (the try's own, or the last): finish (a
+// run's files and END.TXT), noend (the files without END.TXT), crash (exit
+// 1), hang (the batch started, and DOS said it did not finish: exit 3), slow
+// (the batch started, then longer than the clock's limit), xcpu or killed
+// (the batch started, then SIGXCPU or SIGKILL, as the processor's limit and
+// timeout -k end a try), and boot- before xcpu or hang: before the batch
+// started. FIXTURE_SETUP=fail makes its preparation fail; FIXTURE_SAYS is its
+// boot_says. broken is fixture whose preparation always fails. No emulator
+// runs: a session takes a few forks, the slow one a second.
 class SessionDriver : public ::testing::Test {
 protected:
     std::string top = make_temp_dir(), scripts = top + "/scripts", build = top + "/build", log = top + "/sessions.log";
@@ -681,16 +681,18 @@ protected:
     {
         namespace fs = std::filesystem;
         fs::create_directories(scripts + "/records");
+        fs::create_directories(scripts + "/session");
         fs::create_directories(top + "/tests/dos");
         fs::create_directories(build);
-        for (const char *f : {"dos-session.sh", "session-args.sh", "session-tries.sh", "show-runs.sh"})
+        for (const char *f : {"session/dos-session.sh", "session/session-args.sh", "session/session-tries.sh",
+                              "show-runs.sh"})
             fs::create_symlink(SOURCE_DIR "/scripts/" + std::string(f), scripts + "/" + f);
         fs::create_symlink(SOURCE_DIR "/tests/dos/programs.txt", top + "/tests/dos/programs.txt");
-        std::string limits = read_file(SOURCE_DIR "/scripts/limits.sh");
+        std::string limits = read_file(SOURCE_DIR "/scripts/session/limits.sh");
         limits = std::regex_replace(limits, std::regex("\nsession_limit=[0-9]+"), "\nsession_limit=5");
         limits = std::regex_replace(limits, std::regex("\nsession_wall_limit=[0-9]+"), "\nsession_wall_limit=1");
         limits = std::regex_replace(limits, std::regex("\nsession_tries=[0-9]+"), "\nsession_tries=3");
-        std::ofstream(scripts + "/limits.sh") << limits;
+        std::ofstream(scripts + "/session/limits.sh") << limits;
         std::ofstream(scripts + "/records/fixture.sh") <<
             "name=Fixture\nversion=\"Fixture DOS\"\ncpus=\"386 auto\"\nboot_says=${FIXTURE_SAYS:-}\n"
             "emulator_missing() { :; }\nemulator_first_lines() { :; }\nemulator_last_line() { :; }\n"
@@ -732,7 +734,7 @@ protected:
     {
         std::vector<std::string> vars = {"EMULATOR_LOG=" + log, "EMULATOR_LOG_GROUP=Endings"};
         vars.insert(vars.end(), env.begin(), env.end());
-        return run({scripts + "/dos-session.sh", "fixture", build, dir, "1999-12-31"}, vars);
+        return run({scripts + "/session/dos-session.sh", "fixture", build, dir, "1999-12-31"}, vars);
     }
 };
 

@@ -2,7 +2,7 @@
 # them, on a floppy that DATEWARD does not ship; the variable folder names
 # its folder. A kernel's facts, whatever machine boots it: a record in
 # scripts/records/ names the kernel and the machine, and emulator_record
-# in scripts/session-args.sh, where the fields are described, composes them.
+# in scripts/session/session-args.sh, where the fields are described, composes them.
 
 name="Enhanced DR-DOS"
 version="Enhanced DR-DOS kernel 20250427"  # as VER /R says it

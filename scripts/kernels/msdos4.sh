@@ -2,7 +2,7 @@
 # Microsoft's open-source release, which DATEWARD does not ship; the
 # variable folder names its folder. A kernel's facts, whatever machine
 # boots it: a record in scripts/records/ names the kernel and the
-# machine, and emulator_record in scripts/session-args.sh, where the fields
+# machine, and emulator_record in scripts/session/session-args.sh, where the fields
 # are described, composes them.
 
 name=MS-DOS

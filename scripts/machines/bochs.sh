@@ -4,7 +4,7 @@
 # 32h) across a reset, so that a clock set to 1900 still reads 1900 when the
 # machine starts again, as a PC's does at power-on; SeaBIOS reads century 20h
 # after a reset. Its fields come after the defaults and before the kernel's
-# (emulator_record in scripts/session-args.sh).
+# (emulator_record in scripts/session/session-args.sh).
 #
 # What Bochs does that a session must know (Debian's build of 2.7):
 # - it has no display to do without: its text terminal (term) runs with no
@@ -108,7 +108,7 @@ panic: action=fatal
 END
     echo c > "$b_dir/bochs.rc"
     # Bochs goes on after SIGTERM ("sig 15 caught"): a try ended by the
-    # clock (scripts/session-tries.sh) ends it with SIGKILL
+    # clock (scripts/session/session-tries.sh) ends it with SIGKILL
     (
         cd "$b_dir"
         TZ=$bochs_zone TERM=xterm bochs -q -unlock -f bochsrc -rc bochs.rc < /dev/null > bochs-screen.txt 2>&1 &
@@ -144,8 +144,9 @@ machine_run() {
 
 # machine_watched BOOT HD CLOCK: no key is pressed on this machine from
 # outside (keyboard=0): the boot files answer the pauses from inside DOS
-# (KEYS.COM, laid there by scripts/kernel-boot.sh) and leave their count on
-# the disk. With protected_b, a write-protected floppy is B:. No picture.
+# (KEYS.COM, laid there by scripts/session/kernel-boot.sh) and leave their
+# count on the disk. With protected_b, a write-protected floppy is B:. No
+# picture.
 machine_watched() {
     if [ -n "${picture:-}" ]; then
         echo "Bochs here saves no picture of its screen" >&2

@@ -4,7 +4,7 @@
 # boot got. Sourced by a machine's script (qemu.sh, bochs.sh, beside this),
 # first: a kernel's record is composed of the defaults, the machine's fields
 # with these, the kernel's, and the record's own lines (emulator_record in
-# scripts/session-args.sh). The machine's script gives:
+# scripts/session/session-args.sh). The machine's script gives:
 #   machine_log    the file, beside the hard disk, where the machine's BIOS
 #                  log goes, and with it MARK.COM's marks (port 402h)
 #   machine_missing [watched]
@@ -19,12 +19,12 @@
 #   machine_watched BOOT HD CLOCK
 #                  the same, with the pauses at boot answered (and
 #                  protected_b, picture and picture_text, as
-#                  scripts/boot-session.sh sets them), their count in
+#                  scripts/session/boot-session.sh sets them), their count in
 #                  DIR/PAUSES.TXT
 # Sourced in turn by dos-session.sh, which sets here, dir, cpu, date and
 # time, and by kernel-boot.sh. A boot of the kernel's own boot files on a
 # disk that its boots keep is the other layout of the same PC, in
-# scripts/boot-layout.sh.
+# scripts/session/boot-layout.sh.
 
 session_date=1997-07-01 # the clock at boot for a session's date before 1980, which no DOS
                         # here takes: SETCLOCK.COM then sets the clock from inside DOS

@@ -8,7 +8,7 @@
 // KEY (env QEMU_PAUSE_KEY, a QEMU key name) is the key pressed: "ret"
 // (Enter) unless given, "f" to answer DOS's "Abort, Retry, Fail?" with Fail.
 // It waits for the socket and the picture two thirds of the session's
-// limit (env QEMU_PAUSE_LIMIT, seconds, from scripts/limits.sh).
+// limit (env QEMU_PAUSE_LIMIT, seconds, from scripts/session/limits.sh).
 // usage: node qemu-pause.js QMP_SOCKET SCRATCH_FILE PROMPT [PICTURE]
 "use strict";
 const fs = require("fs");

@@ -2,7 +2,7 @@
 # headless. It boots on its own date whatever the host's clock says, so
 # with a date SETCLOCK.COM sets its real-time clock and its DOS date and
 # time first. Sourced by dos-session.sh, which sets here, dir, cpu, date and
-# time. The fields are described in scripts/session-args.sh (emulator_record).
+# time. The fields are described in scripts/session/session-args.sh (emulator_record).
 
 name=DOSBox-X
 version="DOSBox-X version"

@@ -2,7 +2,7 @@
 # the kernel from its own boot files: the kernel's floppy with the files of
 # BOOT_FOLDER laid on it, and BOOT_DISK, a hard disk that the boots keep, as
 # C:. Sourced in the record's shell by boot-session.sh's tries
-# (scripts/session-tries.sh), which sets boot_disk, boot_given, watch,
+# (scripts/session/session-tries.sh), which sets boot_disk, boot_given, watch,
 # protected_b, picture and picture_text.
 
 # The boot floppy, once.

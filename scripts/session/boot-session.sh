@@ -1,22 +1,22 @@
 #!/bin/sh
 # One boot of a DOS kernel from its own boot files, in place of RUN.BAT (a
-# kernel's install and boot tests, scripts/kernel-boot.sh): the files in
-# FOLDER are laid on its floppy (they run MARK.COM and end with
-# POWEROFF.COM, as RUN.BAT does), and DISK, a hard disk image, is C:. Each
-# try boots a copy of DISK, which the finished session's disk then
-# replaces. The clock starts at DATE and TIME as given, before 1980 too.
-# --watch answers each pause at boot with a key and leaves PAUSES.TXT,
-# their count; --protected adds the image as a write-protected B: and
-# answers DOS's "Abort, Retry, Fail?" with F; --picture saves the screen as
-# PNG once TEXT stands on it and ends the machine. The tries and the four
-# endings are a session's (scripts/session-tries.sh, as dos-session.sh). A
-# wrong use exits 2; what the machine lacks here, once the use has been
-# checked, lacking_status (scripts/limits.sh).
+# kernel's install and boot tests, scripts/session/kernel-boot.sh): the files
+# in FOLDER are laid on its floppy (they run MARK.COM and end with
+# POWEROFF.COM, as RUN.BAT does), and DISK, a hard disk image, is C:. Each try
+# boots a copy of DISK, which the finished session's disk then replaces. The
+# clock starts at DATE and TIME as given, before 1980 too. --watch answers
+# each pause at boot with a key and leaves PAUSES.TXT, their count;
+# --protected adds the image as a write-protected B: and answers DOS's "Abort,
+# Retry, Fail?" with F; --picture saves the screen as PNG once TEXT stands on
+# it and ends the machine. The tries and the four endings are a session's
+# (scripts/session/session-tries.sh, as dos-session.sh). A wrong use exits 2;
+# what the machine lacks here, once the use has been checked, lacking_status
+# (scripts/session/limits.sh).
 #
-# usage: scripts/boot-session.sh KERNEL BUILD_DIR DIR DISK FOLDER [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]
+# usage: scripts/session/boot-session.sh KERNEL BUILD_DIR DIR DISK FOLDER [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/session-args.sh"
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/session/session-args.sh"
 session_usage="$0 KERNEL BUILD_DIR DIR DISK FOLDER"
 [ $# -ge 5 ] || session_usage "usage: $0 KERNEL BUILD_DIR DIR DISK FOLDER [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]"
 emulator=$1 build=$(cd "$2" && pwd) dir=$3
@@ -45,7 +45,7 @@ dir=$(cd "$dir" && pwd)
 rm -rf "$dir/result" "$dir"/*.TXT
 
 # what a try of the boot is given, beside a session's own
-. "$here/session-tries.sh"
-session_run "$here/boot-layout.sh" boot_prepare boot_try "" boot_disk boot_given watch protected_b picture picture_text
+. "$here/session/session-tries.sh"
+session_run "$here/session/boot-layout.sh" boot_prepare boot_try "" boot_disk boot_given watch protected_b picture picture_text
 session_call boot_done
 rm -rf "$dir/result"

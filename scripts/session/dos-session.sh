@@ -7,11 +7,11 @@
 # on the machine their record names (scripts/machines/qemu.sh or
 # scripts/machines/bochs.sh).
 #
-# usage: scripts/dos-session.sh EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
-#        scripts/dos-session.sh EMULATOR BUILD_DIR DIR --rows FILE [--batch-only] [OPTIONS]
-#        scripts/dos-session.sh --describe EMULATOR
-#        scripts/dos-session.sh --records   (every record described, each after a line record=EMULATOR)
-#        scripts/dos-session.sh --list
+# usage: scripts/session/dos-session.sh EMULATOR BUILD_DIR DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
+#        scripts/session/dos-session.sh EMULATOR BUILD_DIR DIR --rows FILE [--batch-only] [OPTIONS]
+#        scripts/session/dos-session.sh --describe EMULATOR
+#        scripts/session/dos-session.sh --records   (every record described, each after a line record=EMULATOR)
+#        scripts/session/dos-session.sh --list
 # EMULATOR: the name of a file in scripts/records/. --help lists the options.
 #
 # A session runs the program once, or once for each row of the --rows file
@@ -44,13 +44,13 @@
 # and the emulator's log (EMULATOR.log; on a kernel's PC also its BIOS's:
 # seabios.log on QEMU, bochs.log on Bochs).
 #
-# A kernel that boots from its own boot files in place of RUN.BAT (the
-# install and boot tests) is a session of scripts/boot-session.sh, which
-# shares the tries and the endings below (scripts/session-tries.sh).
+# A kernel that boots from its own boot files in place of RUN.BAT (the install
+# and boot tests) is a session of scripts/session/boot-session.sh, which
+# shares the tries and the endings below (scripts/session/session-tries.sh).
 #
-# A wrong use (an option, a row, what the record cannot do) exits 2, alike
-# on every machine; what the emulator lacks here, lacking_status
-# (scripts/limits.sh), once the use has been checked.
+# A wrong use (an option, a row, what the record cannot do) exits 2, alike on
+# every machine; what the emulator lacks here, lacking_status
+# (scripts/session/limits.sh), once the use has been checked.
 #
 # The session ends in one of four ways, each named in what it prints:
 #   finished (exit status 0);
@@ -65,8 +65,8 @@
 # to the file EMULATOR_LOG names, if set: its wall time and the processor
 # time of all it ran, and EMULATOR_LOG_GROUP (the test's, "-" unless set).
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/session-args.sh"
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/session/session-args.sh"
 
 if [ "${1:-}" = --list ]; then
     emulator_list
@@ -272,7 +272,7 @@ trap - EXIT
 # The session: the record's emulator_prepare once, then emulator_boot, a
 # try, until the batch has written END.TXT; then DOS's files, as the
 # session leaves them.
-. "$here/session-tries.sh"
+. "$here/session/session-tries.sh"
 session_run "" emulator_prepare emulator_boot END.TXT
 mv "$dir"/result/*.TXT "$dir/"
 rm -f "$dir/END.TXT"

@@ -1,8 +1,8 @@
 #!/bin/sh
-# DATEWARD.ZIP installed and run at boot as the users of one DOS kernel do
-# it, on the kernel's PC (scripts/machines/pc.sh), from the boot lines given
-# in LINES_FILE. Each boot is a session of scripts/boot-session.sh, with its
-# endings and its tries. The ways its users install it are in the kernel's
+# DATEWARD.ZIP installed and run at boot as the users of one DOS kernel do it,
+# on the kernel's PC (scripts/machines/pc.sh), from the boot lines given in
+# LINES_FILE. Each boot is a session of scripts/session/boot-session.sh, with
+# its endings and its tries. The ways its users install it are in the kernel's
 # record in scripts/records/ (install; the first unless --install names
 # another), and each is a set of functions below:
 #   fdinst  FreeDOS's installer, FDINST, installs the package on the hard
@@ -11,10 +11,10 @@
 #   pkg     SvarDOS's package manager, PKG, installs it under
 #           DOSDIR=C:\SVARDOS, with SvarDOS's own PKG.CFG, on a first boot.
 # Then each ROW boots the kernel once more through its boot_files
-# (FDCONFIG.SYS and FDAUTO.BAT, or CONFIG.SYS and AUTOEXEC.BAT), which run
-# the boot lines, on a copy of the disk as the install left it; a pause
-# at boot is seen on the screen and answered with a key. The machine's
-# clock starts at the boot date of scripts/limits.sh, unless the row says.
+# (FDCONFIG.SYS and FDAUTO.BAT, or CONFIG.SYS and AUTOEXEC.BAT), which run the
+# boot lines, on a copy of the disk as the install left it; a pause at boot is
+# seen on the screen and answered with a key. The machine's clock starts at
+# the boot date of scripts/session/limits.sh, unless the row says.
 # With --manage, the installer's other actions are tried too: with PKG a
 # second install, PKG LIST and PKG UPDATE after the install; then, after
 # the rows, FDINST REMOVE DATEWARD or PKG RM DATEWARD on one more boot.
@@ -22,10 +22,10 @@
 # users lack) it refuses with exit status 2 before it looks at anything
 # else, alike on every machine; what it lacks here (an emulator, a tool, an
 # installer beside the floppy) it says on standard error, and exits with
-# lacking_status (scripts/limits.sh), before it makes anything.
+# lacking_status (scripts/session/limits.sh), before it makes anything.
 #
-# usage: scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--manage] [--row NAME [CLOCK]]...
-#        scripts/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE --picture PNG
+# usage: scripts/session/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE [--install WAY] [--manage] [--row NAME [CLOCK]]...
+#        scripts/session/kernel-boot.sh KERNEL BUILD_DIR DIR LINES_FILE --picture PNG
 # CLOCK, how the clock stands for a row:
 #   --setclock CCYYMMDD  it reads that date (at the default time) when the
 #               boot lines run. Where the machine keeps such a clock across a
@@ -64,8 +64,8 @@
 #   PAUSES.TXT    how many times the boot stopped at a pause and was answered
 #   seabios.log   SeaBIOS's own account of the boot (bochs.log on Bochs)
 set -eu
-here=$(cd "$(dirname "$0")" && pwd)
-. "$here/session-args.sh"
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/session/session-args.sh"
 
 # boot_usage MESSAGE: a wrong use, said with the usage, and exit 2
 boot_usage() {
@@ -156,7 +156,7 @@ dos_text() {
 session() {
     s_dir=$1 s_date=$2
     shift 2
-    "$here/boot-session.sh" "$emulator" "$build" "$dir/$s_dir" "$@" "$s_date"
+    "$here/session/boot-session.sh" "$emulator" "$build" "$dir/$s_dir" "$@" "$s_date"
 }
 
 # The first and last lines of every boot file here, in CR LF, as RUN.BAT

@@ -3,7 +3,7 @@
 # folder, it gives session_help, session_args, emulator_list,
 # emulator_record and emulator_describe.
 
-. "$here/limits.sh"
+. "$here/session/limits.sh"
 
 # setclock_line DATE TIME: SETCLOCK.COM's line for that clock, the digits
 # alone (19000315 080000 for 1900-03-15 08:00:00), without a fork: a
@@ -152,7 +152,7 @@ session_can_run() {
 # The fields of a record, as emulator_record above lists them: each line
 # there that sets one is the field's whole description.
 record_fields() {
-    sed -n '/^emulator_record() {/,/^}/ s/^    \([a-z_]*\)=.*/\1/p' "$here/session-args.sh"
+    sed -n '/^emulator_record() {/,/^}/ s/^    \([a-z_]*\)=.*/\1/p' "$here/session/session-args.sh"
 }
 
 # emulator_describe EMULATOR: the record as NAME=VALUE lines, one a field,
@@ -218,7 +218,7 @@ emulators_help() {
 session_help() {
     [ -z "${session_help_intro:-}" ] || printf '%s\n\n' "$session_help_intro"
     cat <<END
-usage: ${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
+usage: ${session_usage:-scripts/session/dos-session.sh EMULATOR BUILD_DIR DIR} [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 
   DATE, TIME       the emulated real-time clock at the start: YYYY-MM-DD from
                    1900-01-01 to 2099-12-31, the years a PC clock holds, and
@@ -289,7 +289,7 @@ children_ms() {
 
 session_usage() {
     echo "$1" >&2
-    echo "${session_usage:-scripts/dos-session.sh EMULATOR BUILD_DIR DIR} --help tells more." >&2
+    echo "${session_usage:-scripts/session/dos-session.sh EMULATOR BUILD_DIR DIR} --help tells more." >&2
     exit 2
 }
 

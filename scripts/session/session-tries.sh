@@ -17,7 +17,7 @@
 # the command given. It is given the environment the session was started
 # in (the kernels' folders among it), these variables of the session, and
 # the caller's NAMEs: nothing else.
-in_record='set -eu; . "$here/session-args.sh"; emulator_record "$1"; shift
+in_record='set -eu; . "$here/session/session-args.sh"; emulator_record "$1"; shift
            [ -z "$layout" ] || . "$layout"; "$@"'
 try_gets="here build dir cpu date time session_limit session_wall_limit layout"
 

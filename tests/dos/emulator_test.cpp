@@ -6,7 +6,7 @@
 // its own BIOS. On each, FAKERTC.COM can stand in for the BIOS clock
 // service.
 //
-// A table's rows run in one DOS session (scripts/dos-session.sh --rows),
+// A table's rows run in one DOS session (scripts/session/dos-session.sh --rows),
 // each with its own clock: in as few sessions as the emulator allows,
 // since DOSBox's clock cannot be moved from inside DOS. Each run is checked
 // byte for byte (CR LF) in its output, in its exit status, in the DOS date
@@ -39,7 +39,7 @@
 static const std::string banner_lines = banner("\r\n");
 
 // An emulator's record, as dos-session.sh --records gives it: its fields
-// by name, as scripts/session-args.sh lists and describes them
+// by name, as scripts/session/session-args.sh lists and describes them
 // (emulator_record), and missing, why it cannot run here, if it cannot.
 struct emulator {
     std::string key; // the name of its file in scripts/records/
@@ -242,7 +242,7 @@ static std::string shown(const row &r, const dos_run &d)
 }
 
 // What the sessions of the test running add to the emulators' log
-// (scripts/dos-session.sh), which ./test.sh and bench/suite-cost.sh read:
+// (scripts/session/dos-session.sh), which ./test.sh and bench/suite-cost.sh read:
 // the log, and the test's group.
 static std::vector<std::string> session_env()
 {
@@ -664,8 +664,8 @@ TEST(BootLines, StandInTheReadmeAndTheDosNotesAlike)
 }
 
 // The boots of a kernel with the release installed, each from the disk as
-// the install left it (scripts/kernel-boot.sh), the machine's clock at the
-// boot date of scripts/limits.sh but where the row says. What a boot left:
+// the install left it (scripts/session/kernel-boot.sh), the machine's clock at the
+// boot date of scripts/session/limits.sh but where the row says. What a boot left:
 struct booted {
     std::string before, after, screen, again, pauses;
     std::string program; // DATEWARD.COM as the boot left it on the disk
