@@ -10,7 +10,8 @@ set -eu
 cd "$(dirname "$0")"
 here=$(pwd)/scripts
 # The arguments are checked before anything is built.
-. scripts/session/session-args.sh
+. scripts/session/args.sh
+. scripts/run-checks.sh
 session_usage=./run.sh
 session_help_intro="./run.sh sets up what is missing first (scripts/setup.sh: Debian packages
 with apt-get, as root or through sudo, and the npm test tools with npm ci;

@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 case ${1:-} in
     -h|--help)
         here=$(pwd)/scripts
-        . scripts/session/session-args.sh
+        . scripts/session/help.sh
         cat <<END
 usage: ./test.sh [CTEST_ARGUMENTS...]
 

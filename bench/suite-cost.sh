@@ -18,7 +18,7 @@ out=$(mktemp)
 trap 'rm -f "$out" "$out.log"' EXIT
 
 here=$(pwd)/scripts
-. scripts/session/session-args.sh
+. scripts/session/session-tries.sh
 
 children_ms "$out"
 before=$children

@@ -10,7 +10,7 @@
 # usage: scripts/show-runs.sh BUILD_DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/session/session-args.sh"
+. "$here/session/args.sh"
 session_usage="$0 BUILD_DIR"
 [ $# -ge 1 ] || session_usage "usage: $0 BUILD_DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]"
 build=$1

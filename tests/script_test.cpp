@@ -1,12 +1,12 @@
-// run.sh as a user meets it before anything is built: its help, and a
-// wrong use refused with exit status 2 and a message that names what is
-// wrong. The checks are run on their own, through the functions run.sh
-// calls (scripts/session/session-args.sh); run.sh itself runs only with stand-ins
-// for the set-up's and the build's tools first on its PATH, so that a check
-// that stopped working cannot reach apt-get or a build. Then the scripts
-// that the emulator tests run, as a wrong use and a machine that lacks a
-// record's floppy meet them, and the session driver on a record of a known
-// behaviour, with no emulator.
+// run.sh as a user meets it before anything is built: its help, and a wrong
+// use refused with exit status 2 and a message that names what is wrong. The
+// checks are run on their own, through the functions run.sh calls
+// (scripts/session/args.sh, scripts/run-checks.sh); run.sh itself runs only
+// with stand-ins for the set-up's and the build's tools first on its PATH, so
+// that a check that stopped working cannot reach apt-get or a build. Then the
+// scripts that the emulator tests run, as a wrong use and a machine that
+// lacks a record's floppy meet them, and the session driver on a record of a
+// known behaviour, with no emulator.
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +28,9 @@ static const std::string run_sh = SOURCE_DIR "/run.sh";
 static run_result check(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
 {
     std::vector<std::string> argv = {"sh", "-c",
-                                     "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/session-args.sh && "
-                                     "session_usage=./run.sh && session_args \"$@\" && session_runnable",
+                                     "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/args.sh && "
+                                     ". scripts/run-checks.sh && session_usage=./run.sh && session_args \"$@\" && "
+                                     "session_runnable",
                                      SOURCE_DIR};
     argv.insert(argv.end(), args.begin(), args.end());
     return run(argv, env);
@@ -457,7 +458,7 @@ TEST(RunChecks, TakesEachNameOfAProcessor)
     };
     for (const auto &r : rows) {
         std::vector<std::string> argv = {"sh", "-c",
-                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/session-args.sh && "
+                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/args.sh && "
                                          "session_args \"$@\" && echo \"$cpu $program\"",
                                          SOURCE_DIR, "--cpu", r.given, "--program", "daywalk"};
         run_result got = run(argv);
@@ -495,7 +496,7 @@ TEST(RunChecks, TakesEachOptionAsTheHelpGivesIt)
     };
     for (const auto &r : rows) {
         std::vector<std::string> argv = {"sh", "-c",
-                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/session-args.sh && "
+                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/args.sh && "
                                          "session_args \"$@\" && printf '%s\\n' \"$date\" \"$time\" \"$cpu\" \"$fakertc\" "
                                          "\"$again\" \"$midnight\" \"$turn\" \"$room\" \"$entry\" \"$full_disk\" \"$program\" "
                                          "\"$program_given\" \"$args\"",
@@ -684,8 +685,8 @@ protected:
         fs::create_directories(scripts + "/session");
         fs::create_directories(top + "/tests/dos");
         fs::create_directories(build);
-        for (const char *f : {"session/dos-session.sh", "session/session-args.sh", "session/session-tries.sh",
-                              "show-runs.sh"})
+        for (const char *f : {"session/dos-session.sh", "session/args.sh", "session/help.sh", "session/records.sh",
+                              "session/session-tries.sh", "show-runs.sh"})
             fs::create_symlink(SOURCE_DIR "/scripts/" + std::string(f), scripts + "/" + f);
         fs::create_symlink(SOURCE_DIR "/tests/dos/programs.txt", top + "/tests/dos/programs.txt");
         std::string limits = read_file(SOURCE_DIR "/scripts/session/limits.sh");

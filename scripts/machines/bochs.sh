@@ -4,7 +4,7 @@
 # 32h) across a reset, so that a clock set to 1900 still reads 1900 when the
 # machine starts again, as a PC's does at power-on; SeaBIOS reads century 20h
 # after a reset. Its fields come after the defaults and before the kernel's
-# (emulator_record in scripts/session/session-args.sh).
+# (emulator_record in scripts/session/records.sh).
 #
 # What Bochs does that a session must know (Debian's build of 2.7):
 # - it has no display to do without: its text terminal (term) runs with no

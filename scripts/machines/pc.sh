@@ -4,7 +4,7 @@
 # boot got. Sourced by a machine's script (qemu.sh, bochs.sh, beside this),
 # first: a kernel's record is composed of the defaults, the machine's fields
 # with these, the kernel's, and the record's own lines (emulator_record in
-# scripts/session/session-args.sh). The machine's script gives:
+# scripts/session/records.sh). The machine's script gives:
 #   machine_log    the file, beside the hard disk, where the machine's BIOS
 #                  log goes, and with it MARK.COM's marks (port 402h)
 #   machine_missing [watched]

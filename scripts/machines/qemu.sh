@@ -2,7 +2,7 @@
 # SeaBIOS (pc.sh, beside this: the disks and the marks), QEMU's exit port,
 # SeaBIOS's debug log, and the screen and keyboard over QMP. Its fields come
 # after the defaults and before the kernel's (emulator_record in
-# scripts/session/session-args.sh).
+# scripts/session/records.sh).
 
 machine_log=seabios.log
 . "$here/machines/pc.sh"

@@ -1,8 +1,8 @@
 # DOSBox-X: the npm package emulators, built for WebAssembly, under Node,
-# headless. It boots on its own date whatever the host's clock says, so
-# with a date SETCLOCK.COM sets its real-time clock and its DOS date and
-# time first. Sourced by dos-session.sh, which sets here, dir, cpu, date and
-# time. The fields are described in scripts/session/session-args.sh (emulator_record).
+# headless. It boots on its own date whatever the host's clock says, so with a
+# date SETCLOCK.COM sets its real-time clock and its DOS date and time first.
+# Sourced by dos-session.sh, which sets here, dir, cpu, date and time. The
+# fields are described in scripts/session/records.sh (emulator_record).
 
 name=DOSBox-X
 version="DOSBox-X version"

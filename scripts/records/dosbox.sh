@@ -1,7 +1,7 @@
 # DOSBox 0.74, headless. Its real-time clock is the host's: with a date,
 # faketime moves the host's clock for DOSBox alone, and nothing inside DOS
 # moves it. Sourced by dos-session.sh, which sets dir, cpu, date and time.
-# The fields are described in scripts/session/session-args.sh (emulator_record).
+# The fields are described in scripts/session/records.sh (emulator_record).
 
 name=DOSBox
 version="DOSBox version 0.74"

@@ -1,6 +1,6 @@
 # Enhanced DR-DOS 7.10 with SvarCOM on the Bochs machine
 # (scripts/machines/bochs.sh), with Bochs's own BIOS. The fields are described
-# in scripts/session/session-args.sh (emulator_record).
+# in scripts/session/records.sh (emulator_record).
 
 kernel=edrdos
 machine=bochs

@@ -3,7 +3,7 @@
 # with the 16-bit registers and the flags kept and the high halves of the
 # 32-bit ones changed, as 386 drivers that save only the 16-bit registers
 # do. FreeDOS's own record, with the driver, for the tables of rows. The
-# fields are described in scripts/session/session-args.sh (emulator_record).
+# fields are described in scripts/session/records.sh (emulator_record).
 #
 # FreeDOS's own clock does not run on under it: its time stands where it
 # was last set (at boot, or by a row's SETCLOCK.COM), and at the clock's

@@ -5,7 +5,7 @@
 # record, with the driver: JEMMEX.EXE is third-party and not shipped (a
 # build of Jemm's public source, made with JWasm and JWlink); the variable
 # driver_folder names its folder. The fields are described in
-# scripts/session/session-args.sh (emulator_record).
+# scripts/session/records.sh (emulator_record).
 
 kernel=freedos
 name="FreeDOS under JEMMEX"

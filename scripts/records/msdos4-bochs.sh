@@ -1,5 +1,5 @@
 # MS-DOS 4.00 on the Bochs machine (scripts/machines/bochs.sh), with Bochs's
-# own BIOS. The fields are described in scripts/session/session-args.sh
+# own BIOS. The fields are described in scripts/session/records.sh
 # (emulator_record).
 
 kernel=msdos4

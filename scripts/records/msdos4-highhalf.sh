@@ -3,7 +3,7 @@
 # with the 16-bit registers and the flags kept and the high halves of the
 # 32-bit ones changed, as 386 drivers that save only the 16-bit registers
 # do. MS-DOS's own record, with the driver, for the tables of rows. The
-# fields are described in scripts/session/session-args.sh (emulator_record).
+# fields are described in scripts/session/records.sh (emulator_record).
 
 kernel=msdos4
 name="MS-DOS 4.00 with HIGHHALF"

@@ -16,7 +16,7 @@
 # usage: scripts/session/boot-session.sh KERNEL BUILD_DIR DIR DISK FOLDER [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-. "$here/session/session-args.sh"
+. "$here/session/args.sh"
 session_usage="$0 KERNEL BUILD_DIR DIR DISK FOLDER"
 [ $# -ge 5 ] || session_usage "usage: $0 KERNEL BUILD_DIR DIR DISK FOLDER [--watch] [--protected IMAGE] [--picture PNG TEXT] [DATE [TIME]]"
 emulator=$1 build=$(cd "$2" && pwd) dir=$3

@@ -66,7 +66,7 @@
 # time of all it ran, and EMULATOR_LOG_GROUP (the test's, "-" unless set).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-. "$here/session/session-args.sh"
+. "$here/session/args.sh"
 
 if [ "${1:-}" = --list ]; then
     emulator_list

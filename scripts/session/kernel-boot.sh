@@ -65,7 +65,7 @@
 #   seabios.log   SeaBIOS's own account of the boot (bochs.log on Bochs)
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-. "$here/session/session-args.sh"
+. "$here/session/args.sh"
 
 # boot_usage MESSAGE: a wrong use, said with the usage, and exit 2
 boot_usage() {

@@ -1,7 +1,7 @@
 # The tries of one DOS session and how it ends, shared by dos-session.sh
 # (a table's rows, through RUN.BAT) and boot-session.sh (a kernel's own boot
-# files). Sourced after session-args.sh, with the record read and here,
-# build, dir and emulator set.
+# files). Sourced after args.sh, with the record read and here, build, dir
+# and emulator set.
 #
 # session_run LAYOUT PREPARE TRY END [NAME...]: PREPARE makes the
 # emulator's files once, then each try of TRY leaves DOS's files in
@@ -17,7 +17,7 @@
 # the command given. It is given the environment the session was started
 # in (the kernels' folders among it), these variables of the session, and
 # the caller's NAMEs: nothing else.
-in_record='set -eu; . "$here/session/session-args.sh"; emulator_record "$1"; shift
+in_record='set -eu; . "$here/session/records.sh"; emulator_record "$1"; shift
            [ -z "$layout" ] || . "$layout"; "$@"'
 try_gets="here build dir cpu date time session_limit session_wall_limit layout"
 
@@ -25,6 +25,18 @@ try_gets="here build dir cpu date time session_limit session_wall_limit layout"
 # calls the layout's (after it, for what a session leaves).
 session_call() {
     sh -c "$in_record" sh "$emulator" "$1"
+}
+
+# children_ms FILE: sets children to the processor time (user + system),
+# in ms, of all that this shell has run and waited for, as its times
+# builtin says it; a call in this shell, not in a subshell, which would
+# count its own. FILE holds what times says meanwhile. (bench/suite-cost.sh
+# measures the suite with it too.)
+children_ms() {
+    times > "$1"
+    children=$(sed -n 2p "$1" | awk '{ for (i = 1; i <= 2; i++) { split($i, t, "m"); s += t[1] * 60 + t[2] }
+                                      printf "%d", s * 1000 }')
+    rm -f "$1"
 }
 
 session_run() {

@@ -39,7 +39,7 @@
 static const std::string banner_lines = banner("\r\n");
 
 // An emulator's record, as dos-session.sh --records gives it: its fields
-// by name, as scripts/session/session-args.sh lists and describes them
+// by name, as scripts/session/records.sh lists and describes them
 // (emulator_record), and missing, why it cannot run here, if it cannot.
 struct emulator {
     std::string key; // the name of its file in scripts/records/
