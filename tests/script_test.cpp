@@ -391,11 +391,11 @@ TEST(Records, SayWhatTheyLackAndHowToGetIt)
     std::filesystem::remove_all(bin);
 }
 
-// The programs of the build, as tests/dos/programs.txt lists the test
-// programs, and DATEWARD, in the order of their names.
+// The programs of the build, as tests/dos/programs/programs.txt lists the
+// test programs, and DATEWARD, in the order of their names.
 static std::string programs_of_the_build()
 {
-    std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs.txt"));
+    std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs/programs.txt"));
     std::set<std::string> names = {"DATEWARD"};
     for (std::string line; std::getline(list, line);)
         if (!line.empty() && line[0] >= 'A' && line[0] <= 'Z')
@@ -683,12 +683,12 @@ protected:
         namespace fs = std::filesystem;
         fs::create_directories(scripts + "/records");
         fs::create_directories(scripts + "/session");
-        fs::create_directories(top + "/tests/dos");
+        fs::create_directories(top + "/tests/dos/programs");
         fs::create_directories(build);
         for (const char *f : {"session/dos-session.sh", "session/args.sh", "session/help.sh", "session/records.sh",
                               "session/session-tries.sh", "show-runs.sh"})
             fs::create_symlink(SOURCE_DIR "/scripts/" + std::string(f), scripts + "/" + f);
-        fs::create_symlink(SOURCE_DIR "/tests/dos/programs.txt", top + "/tests/dos/programs.txt");
+        fs::create_symlink(SOURCE_DIR "/tests/dos/programs/programs.txt", top + "/tests/dos/programs/programs.txt");
         std::string limits = read_file(SOURCE_DIR "/scripts/session/limits.sh");
         limits = std::regex_replace(limits, std::regex("\nsession_limit=[0-9]+"), "\nsession_limit=5");
         limits = std::regex_replace(limits, std::regex("\nsession_wall_limit=[0-9]+"), "\nsession_wall_limit=1");
@@ -724,7 +724,7 @@ protected:
             << ". \"$here/records/fixture.sh\"\nname=Broken\n"
                "emulator_prepare() { echo 'no disk for the broken fixture'; return 1; }\n";
         std::ofstream(build + "/DATEWARD.COM") << ""; // and each test program, empty
-        std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs.txt"));
+        std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs/programs.txt"));
         for (std::string line; std::getline(list, line);)
             if (!line.empty() && line[0] >= 'A' && line[0] <= 'Z')
                 std::ofstream(build + "/" + line.substr(0, line.find(' ')) + ".COM") << "";

@@ -163,7 +163,7 @@ emulator_describe() {
     )
 }
 
-# The DOS test programs, by name, as tests/dos/programs.txt lists them.
+# The DOS test programs, by name, as tests/dos/programs/programs.txt lists them.
 test_programs() {
-    sed -n 's/^\([A-Z][A-Z0-9_]*\) .*/\1/p' "$here/../tests/dos/programs.txt"
+    sed -n 's/^\([A-Z][A-Z0-9_]*\) .*/\1/p' "$here/../tests/dos/programs/programs.txt"
 }

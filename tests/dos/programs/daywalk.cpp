@@ -19,7 +19,7 @@
 #include <ctime>
 #include <iostream>
 
-#include "../../platform/platform.h"
+#include "../../../platform/platform.h"
 
 // DOS function 2Dh: the time of day, half a second on, since DOS rounds
 // its timer ticks down.
