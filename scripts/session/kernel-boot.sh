@@ -184,7 +184,7 @@ files_under() {
     mdir -/ -b -i "$c" "::$1" | sed 's|^::/||' | sort > "$dir/$2"
 }
 
-# An install way WAY is these functions and lines, called by its name:
+# An install way WAY is these functions, called by its name:
 #   WAY_missing  what it lacks here beside the record's floppy, a line each
 #   WAY_env      the lines that set what its tools need, in CR LF, at the
 #                start of its install's boot
@@ -194,16 +194,19 @@ files_under() {
 #                and keeps what that said and left (nothing where it has no
 #                way to remove)
 #   WAY_dosdir, WAY_path  the lines of the rows' boot files that set DOSDIR
-#                and the PATH, as its users' boot files do
+#                and the PATH, as its users' boot files do, in CR LF
 #   WAY_program  where the install puts the program on the disk.
 
 fdinst_missing() {
     [ -f "$(folder_path)/FDNPKG.ZIP" ] || echo "FDNPKG.ZIP, for FDINST, is not beside $floppy in $(folder_path)"
 }
 fdinst_env() {
-    printf '%s\r\n' 'SET DOSDIR=C:\FDOS' 'SET TEMP=C:\TEMP' 'SET FDNPKG.CFG=C:\FDNPKG.CFG'
+    fdinst_dosdir
+    printf '%s\r\n' 'SET TEMP=C:\TEMP' 'SET FDNPKG.CFG=C:\FDNPKG.CFG'
 }
-fdinst_dosdir='SET DOSDIR=C:\FDOS' fdinst_path='PATH %DOSDIR%\BIN;A:\' fdinst_program=FDOS/BIN/DATEWARD.COM
+fdinst_dosdir() { printf '%s\r\n' 'SET DOSDIR=C:\FDOS'; }
+fdinst_path() { printf '%s\r\n' 'PATH %DOSDIR%\BIN;A:\'; }
+fdinst_program() { echo FDOS/BIN/DATEWARD.COM; }
 fdinst_install() {
     # FDINST and its configuration from FDNPKG.ZIP
     unzip -q -o -j "$(folder_path)/FDNPKG.ZIP" BIN/FDINST.EXE BIN/FDNPKG.CFG -d "$dir"
@@ -225,9 +228,13 @@ pkg_missing() {
     [ -f "$(folder_path)/PKG/PKG.EXE" ] || echo "PKG/PKG.EXE, SvarDOS's PKG, is not beside $floppy in $(folder_path)"
 }
 pkg_env() {
-    printf '%s\r\n' 'SET DOSDIR=C:\SVARDOS' 'SET TEMP=C:\TEMP'
+    pkg_dosdir
+    printf '%s\r\n' 'SET TEMP=C:\TEMP'
+    pkg_path # PKG is in DOSDIR
 }
-pkg_dosdir='SET DOSDIR=C:\SVARDOS' pkg_path='PATH %DOSDIR%;A:\' pkg_program=SVARDOS/DATEWARD.COM
+pkg_dosdir() { printf '%s\r\n' 'SET DOSDIR=C:\SVARDOS'; }
+pkg_path() { printf '%s\r\n' 'PATH %DOSDIR%;A:\'; }
+pkg_program() { echo SVARDOS/DATEWARD.COM; }
 pkg_install() {
     # PKG, where SvarDOS keeps it, with SvarDOS's own PKG.CFG
     mmd -i "$c" ::SVARDOS ::TEMP
@@ -240,20 +247,22 @@ pkg_install() {
     set -- 'PKG INSTALL C:\DATEWARD.ZIP > C:\PKG.TXT'
     [ -z "$manage" ] || set -- "$@" 'PKG INSTALL C:\DATEWARD.ZIP > C:\PKG2.TXT' 'PKG LIST > C:\LIST.TXT' \
         'PKG UPDATE C:\DATEWARD.ZIP > C:\UPDATE.TXT'
-    boot_batch 'PATH %DOSDIR%;A:\' 'C:' "$@"
+    boot_batch 'C:' "$@"
     mcopy -n -i "$c" ::PKG.TXT "$dir/"
     [ -z "$manage" ] || mcopy -n -i "$c" ::PKG2.TXT ::LIST.TXT ::UPDATE.TXT "$dir/"
     files_under SVARDOS FILES.TXT
 }
 pkg_remove() {
-    boot_batch 'PATH %DOSDIR%;A:\' 'C:' 'PKG RM DATEWARD > C:\RM.TXT'
+    boot_batch 'C:' 'PKG RM DATEWARD > C:\RM.TXT'
     mcopy -n -i "$c" ::RM.TXT "$dir/"
     files_under SVARDOS FILESRM.TXT
 }
 
 copy_missing() { :; }
 copy_env() { :; }
-copy_dosdir=REM copy_path='PATH C:\DOS;A:\' copy_program=DOS/DATEWARD.COM
+copy_dosdir() { printf '%s\r\n' REM; } # its users set no DOSDIR
+copy_path() { printf '%s\r\n' 'PATH C:\DOS;A:\'; }
+copy_program() { echo DOS/DATEWARD.COM; }
 copy_install() {
     # the program copied out of the package into C:\DOS, as the README says
     unzip -p "$build/DATEWARD.ZIP" BIN/DATEWARD.COM > "$dir/UNZIPPED.COM"
@@ -285,7 +294,7 @@ for test_program in $(test_programs); do
 done
 mcopy -i "$c" "$@" ::
 "${install}_install"
-program=$(value_of "${install}_program")
+program=$("${install}_program")
 mcopy -n -i "$c" "::$program" "$dir/DATEWARD.COM" 2>/dev/null || true
 
 # boot_files ROW_DIR: the kernel's own boot files in ROW_DIR/boot, for a
@@ -300,7 +309,9 @@ boot_files() {
     mkdir -p "$1/boot"
     {
         batch_start
-        printf '%s\r\n' "$(value_of "${install}_dosdir")" "$(value_of "${install}_path")" 'C:'
+        "${install}_dosdir"
+        "${install}_path"
+        printf '%s\r\n' 'C:'
         setclock="SETCLOCK.COM $r_setclock $default_digits"
         if [ -n "$r_setclock" ] && [ "$r_restart" != 0 ]; then
             printf '%s\r\n' 'IF EXIST C:\RESTART.TXT GOTO booted' 'ECHO once> C:\RESTART.TXT' "$setclock" \
