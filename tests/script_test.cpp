@@ -151,6 +151,16 @@ TEST(SetUp, WithoutAptGetNamesWhatIsMissing)
     std::filesystem::remove_all(bin);
 }
 
+// The set-up in a scratch tree, with the scripts it asks what each machine
+// and emulator needs (scripts/machines/, scripts/records/).
+static void copy_set_up(const std::string &tree)
+{
+    std::filesystem::create_directory(tree + "/scripts");
+    std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+    for (const char *folder : {"machines", "records"})
+        std::filesystem::copy(SOURCE_DIR "/scripts/" + std::string(folder), tree + "/scripts/" + folder);
+}
+
 // Where another install holds the package manager's lock, as on a new
 // machine that updates itself, the set-up waits and tries again; it says a
 // line for each thing it installs, and keeps the package manager's output
@@ -181,8 +191,7 @@ TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
                             "echo 'E: Could not get lock /var/lib/apt/lists/lock' >&2; exit 100; fi\n" +
                             (fails ? "case $* in *install*) echo 'E: Unable to locate package bochs-term' >&2; exit 100 ;; esac\n"
                                    : ""));
-        std::filesystem::create_directory(tree + "/scripts");
-        std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+        copy_set_up(tree);
         std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
         run_result r = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
         std::string log = read_file(tree + "/build/setup.log");
@@ -286,8 +295,7 @@ TEST(SetUp, NeedsRootOrSudoAndShowsAFailingNpm)
         stand_in("npm", "echo \"npm $*\" >> '" + calls + "'\n" +
                             (r.npm_fails ? "echo 'npm ERR! could not reach the registry'; exit 1\n" : ""));
         stand_in("apt-get", "echo \"$*\" >> '" + calls + "'\n");
-        std::filesystem::create_directory(tree + "/scripts");
-        std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+        copy_set_up(tree);
         std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
         run_result got = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
         std::string log = read_file(tree + "/build/setup.log");

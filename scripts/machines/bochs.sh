@@ -55,12 +55,25 @@ bochs_bios=/usr/share/bochs/BIOS-bochs-legacy
 bochs_vga_bios=/usr/share/vgabios/vgabios.bin
 bochs_zone='UTC0DST-0,0/0,J365/25' # UTC, on summer time all year
 
-machine_missing() {
+# Whether Bochs, its BIOS, its VGA BIOS and its text display (the term
+# plugin, where Debian's build keeps it) are installed.
+bochs_installed() {
     for m_term in /usr/lib/*/bochs/plugins/libbx_term_gui.so /usr/lib/bochs/plugins/libbx_term_gui.so; do
         [ ! -e "$m_term" ] || break
     done
-    if ! command -v bochs >/dev/null || [ ! -f "$bochs_bios" ] || [ ! -f "$bochs_vga_bios" ] ||
-        [ ! -e "$m_term" ] || ! command -v mformat >/dev/null; then
+    command -v bochs >/dev/null && [ -f "$bochs_bios" ] && [ -f "$bochs_vga_bios" ] && [ -e "$m_term" ]
+}
+
+# What scripts/setup.sh installs for this machine, where it is missing:
+# Bochs, its BIOS and VGA BIOS and its text display, together: Debian's
+# bochs takes SeaBIOS (which QEMU brings) for its BIOS, and a graphical
+# display, where these are not named with it.
+setup_needs() {
+    bochs_installed || lacks "bochs bochs-term bochsbios vgabios" "Bochs with its BIOS and text display (bochs)"
+}
+
+machine_missing() {
+    if ! bochs_installed || ! command -v mformat >/dev/null; then
         echo "Bochs, its BIOS, its text terminal or mtools is not installed: $(install_hint "install them")"
     fi
 }

@@ -69,6 +69,13 @@ emulator_missing() {
     machine_missing "$@"
 }
 
+# What scripts/setup.sh installs for the PC, where it is missing: mtools,
+# which makes its disks and reads them (a machine's setup_needs says its
+# own).
+setup_needs() {
+    need mtools "mtools (mformat)" mformat
+}
+
 early() {
     [ -n "$date" ] && [ "${date%%-*}" -lt 1980 ]
 }

@@ -27,6 +27,11 @@ walk_seconds=4
 exit_value=42
 finished_status=$((exit_value * 2 + 1))
 
+# What scripts/setup.sh installs for this machine, where it is missing.
+setup_needs() {
+    need qemu-system-x86 "QEMU with SeaBIOS (qemu-system-i386)" qemu-system-i386
+}
+
 machine_missing() {
     if ! command -v qemu-system-i386 >/dev/null || ! command -v mformat >/dev/null; then
         echo "QEMU or mtools is not installed: $(install_hint "install them")"

@@ -19,6 +19,14 @@ emulator_missing() {
     fi
 }
 
+# What scripts/setup.sh installs for it, where it is missing: Node.js, and
+# npm, which then installs DOSBox-X (npm ci). (QEMU's watcher of a boot's
+# screen runs on the same Node.)
+setup_needs() {
+    need nodejs "Node.js (node)" node
+    need npm "npm" npm
+}
+
 emulator_first_lines() {
     [ -z "$date" ] || setclock_line "$date" "$time"
     [ -z "$full_disk" ] || echo 'IMGMOUNT A FULL.IMG -t floppy'

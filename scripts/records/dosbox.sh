@@ -16,6 +16,12 @@ emulator_missing() {
     command -v faketime >/dev/null || echo "faketime is not installed: $(install_hint "install it")"
 }
 
+# What scripts/setup.sh installs for it, where it is missing.
+setup_needs() {
+    need dosbox "DOSBox (dosbox)" dosbox
+    need faketime "libfaketime (faketime)" faketime
+}
+
 emulator_first_lines() { :; }
 
 # A batch file started from DOSBox's command line does not come back:
