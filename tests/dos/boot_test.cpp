@@ -36,7 +36,7 @@ static boot_expected clock_reads_1900(const emulator &e, const booted &b)
     bool taken = booted_on_it && e.field("early_boot") == "20yy";
     EXPECT_EQ(b.before.substr(0, 10), !booted_on_it ? BOOT_DATE : taken ? "2000-03-15" : e.field("early_boot"));
     std::time_t from = seconds("2000-03-15" + b.before.substr(10)), to = seconds(b.after);
-    EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= 5) << "the time of day kept";
+    EXPECT_TRUE(from >= 0 && to - from >= 0 && to - from <= times_of(e, false).lines) << "the time of day kept";
     EXPECT_EQ(b.after.substr(0, 10), "2000-03-15");
     EXPECT_NE(b.again.find(e.flag("dos_sets_clock") ? "The BIOS date is now: 03/15/2000"
                                                     : "The BIOS date is now: 03/15/1900"),
@@ -210,7 +210,8 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
         if (x.time_line) {
             std::string rest = b.screen.substr(std::min(x.screen.size(), b.screen.size()));
             std::string line = rest.substr(0, rest.find('\n'));
-            EXPECT_TRUE(time_line_between(line + "\n\n", seconds(b.before), seconds(b.after), "\n"))
+            span when = between(e(), b.before, b.after);
+            EXPECT_TRUE(time_line_between(line + "\n\n", when.first, when.last, "\n"))
                 << "no time line from " << b.before << " to " << b.after << ": " << line;
         }
         EXPECT_EQ(b.pauses, x.pauses) << "pauses answered";

@@ -168,21 +168,27 @@ bool runs_on(const emulator &e, const std::string &needs)
     return false;
 }
 
-void expect_time_line(const std::string &out, const std::string &bios, std::time_t first, std::time_t last)
-{
-    std::string head = banner_lines + clock_line(bios, "\r\n");
-    EXPECT_EQ(out.substr(0, head.size()), head);
-    EXPECT_TRUE(out.size() >= head.size() && time_line_between(out.substr(head.size()), first, last, "\r\n"))
-        << "no time line from " << first << " to " << last << " in:\n" << out;
-}
-
 row_times times_of(const emulator &e, bool first_row)
 {
     std::time_t boot = std::stol(e.field("boot_seconds")), shell = std::stol(e.field("shell_seconds"));
-    std::time_t disk = std::stol(e.field("disk_seconds")), run = 1 + 2 * shell;
+    std::time_t disk = std::stol(e.field("disk_seconds")), run = 1 + 2 * shell, held = e.flag("timer_holds");
     if (e.flag("guest_clock"))
-        return {0, first_row ? boot : shell + disk, run + disk, 0};
-    return {1, 2, run, 10 - run}; // a run's seconds: 10 in all
+        return {0, first_row ? boot : shell + disk, run + disk, 0, 1, held, 5};
+    return {1, 2, run, 10 - run, 1, held, 5}; // a run's seconds: 10 in all
+}
+
+span between(const emulator &e, const std::string &before, const std::string &after)
+{
+    std::time_t early = times_of(e, false).early;
+    return {seconds(before) - early, seconds(after) + early};
+}
+
+void expect_time_line(const std::string &out, const std::string &bios, span when)
+{
+    std::string head = banner_lines + clock_line(bios, "\r\n");
+    EXPECT_EQ(out.substr(0, head.size()), head);
+    EXPECT_TRUE(out.size() >= head.size() && time_line_between(out.substr(head.size()), when.first, when.last, "\r\n"))
+        << "no time line from " << when.first << " to " << when.last << " in:\n" << out;
 }
 
 std::string kernel_for(unsigned first)

@@ -325,11 +325,6 @@ protected:
     }
 };
 
-// The output of a run that shows the time: the banner, the clock line of
-// bios, and a time line with a time from first to last. An output too short
-// to hold them fails, and says what it held.
-void expect_time_line(const std::string &out, const std::string &bios, std::time_t first, std::time_t last);
-
 // How DOS's time and the real-time clock stand around a row's run, from the
 // record's fields alone (guest_clock, boot_seconds, shell_seconds,
 // disk_seconds). Where the emulator's clock follows the guest's
@@ -347,15 +342,40 @@ void expect_time_line(const std::string &out, const std::string &bios, std::time
 // spends more of its seconds: DOS starts up to 2 s after the time set, and
 // may stand a second before it (its time comes from timer ticks), and a run
 // may take up to 10 s (DOSBox and DOSBox-X held to this under four suites at
-// once, three rounds).
+// once, three rounds). The real-time clock, set with DOS's time, may read a
+// second more than DOS's: it counts its seconds on from its own last update,
+// not from the write (Bochs's read a second ahead of DOS's). Where the timer
+// chip stands still (timer_holds), each wait for a tick ends after 65,536
+// reads that find it so: on Bochs a third of a second for the two, and
+// Enhanced DR-DOS's run, a second without them, took two. A kernel's own
+// boot lines (DATEWARD.COM, and on Bochs KEYS.COM before it) take up to 5 s
+// of the guest's time from CHECKDAT.COM before them to after them, its shell
+// read back after each program (SvarCOM reloads itself from the floppy,
+// about 1.6 s a program on Bochs's drive: 3 s in all there).
 struct row_times {
     std::time_t early; // DOS's time at the start may stand this much before the time set
     std::time_t late;  // or this much after it
     std::time_t run;   // the guest's seconds from CHECKDAT.COM before the run to after it
     std::time_t busy;  // what a busy host adds to the seconds of a run
+    std::time_t clock; // the real-time clock may read this much after the time it was set to
+    std::time_t held;  // what a timer chip that stands still adds to a run that waits for ticks
+    std::time_t lines; // the guest's seconds from CHECKDAT.COM before a kernel's boot lines to after them
 };
 
 row_times times_of(const emulator &e, bool first_row);
+
+// The seconds that a time line may show where DOS's time was read before
+// the run and after it ("YYYY-MM-DD HH:MM:SS", as CHECKDAT.COM writes it):
+// from the one to the other, each the record's early wider (times_of).
+struct span {
+    std::time_t first, last;
+};
+span between(const emulator &e, const std::string &before, const std::string &after);
+
+// The output of a run that shows the time: the banner, the clock line of
+// bios, and a time line with a time in the span. An output too short to
+// hold them fails, and says what it held.
+void expect_time_line(const std::string &out, const std::string &bios, span when);
 
 // The kernel that a block of years of the day walk is dealt to, by its first
 // year, when the tests run: of the kernels that can run here then, those on

@@ -172,8 +172,7 @@ TEST_P(Memory, RunsInItsNeedInAnyStateOrRefusesInOneLine)
             EXPECT_EQ(d.errors, "");
             EXPECT_EQ(d.after.substr(0, 10), "2000-03-15");
         } else if (reading == "19991231" || reading.empty()) {
-            expect_time_line(d.out, reading.empty() ? d.bios_before : "12/31/1999", seconds(d.before) - 1,
-                             seconds(d.after) + 1);
+            expect_time_line(d.out, reading.empty() ? d.bios_before : "12/31/1999", between(e(), d.before, d.after));
             EXPECT_EQ(d.rc, "0");
             EXPECT_EQ(d.errors, "");
             EXPECT_EQ(d.after.substr(0, 10), before);

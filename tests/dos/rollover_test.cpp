@@ -52,7 +52,7 @@ TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
             EXPECT_EQ(d.after.substr(0, 10), "2000-01-01");
         } else {
             EXPECT_EQ(bios, "01/01/2000");
-            expect_time_line(d.out, bios, seconds(d.before), seconds(d.after));
+            expect_time_line(d.out, bios, between(e(), d.before, d.after));
             EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10));
         }
     }
@@ -60,7 +60,7 @@ TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
     SCOPED_TRACE(shown(turn, n));
     EXPECT_EQ(n.before.substr(0, 10), "1999-12-31");
     EXPECT_EQ(n.after.substr(0, 10), "2000-01-01") << "midnight did not pass during the run";
-    expect_time_line(n.out, "12/31/1999", seconds("2000-01-01 00:00:00"), seconds(n.after));
+    expect_time_line(n.out, "12/31/1999", between(e(), "2000-01-01 00:00:00", n.after));
     EXPECT_EQ(n.rc, "0");
     EXPECT_EQ(n.errors, "");
 }

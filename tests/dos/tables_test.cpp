@@ -37,8 +37,7 @@ TEST_P(Repairs, AClockThatReads1900)
         if (r.clock.again) {
             EXPECT_EQ(d.rc2, "0");
             if (e().flag("dos_sets_clock"))
-                expect_time_line(d.out2, "03/15/2000", seconds("2000-03-15" + d.before.substr(10)) - 1,
-                                 seconds(d.after) + 1);
+                expect_time_line(d.out2, "03/15/2000", between(e(), "2000-03-15" + d.before.substr(10), d.after));
             else
                 EXPECT_EQ(d.out2, d.out);
         }
@@ -83,16 +82,14 @@ static const time_row times[] = {
 
 class TimeLine : public OnPart {};
 
-// DOS's time at the start, a run's length and the time line are held to
-// what the record allows (times_of); everything else must match exactly.
+// DOS's time at the start, a run's length and the time line are held to what
+// the record allows (times_of); everything else must match exactly.
 // CHECKDAT.COM DATE reads the clock's date before the run as the program
 // shows it, and in a year that DOS keeps, its time where the row set it (or
-// the machine booted on it), as long after as DOS's may be, and a second
-// more: the clock counts its seconds on from its own last update, not from
-// the write (Bochs's read a second ahead of DOS's). Before 1970 Bochs's
-// clock takes its time zone's rules from the C library as it goes: the
-// clock written to 1904-02-29 08:00:00 read 07:00:01 there, after a row
-// of 1901 or 1999.
+// the machine booted on it), as long after as DOS's may be, and the second
+// more that the clock may count (times_of). Before 1970 Bochs's clock takes
+// its time zone's rules from the C library as it goes: the clock written to
+// 1904-02-29 08:00:00 read 07:00:01 there, after a row of 1901 or 1999.
 TEST_P(TimeLine, ForAnyOtherYear)
 {
     each_row(times, [&](const time_row &r, const dos_run &d, size_t i) {
@@ -108,11 +105,11 @@ TEST_P(TimeLine, ForAnyOtherYear)
         EXPECT_EQ(d.bios_before, r.bios) << "CHECKDAT.COM DATE's reading of the clock";
         long late = seconds_between(r.clock.time, d.clock_before);
         if (r.clock.date >= "1980") {
-            EXPECT_TRUE(late >= 0 && (late <= allowed.late + 1 || 86400 - late <= allowed.early))
+            EXPECT_TRUE(late >= 0 && (late <= allowed.late + allowed.clock || 86400 - late <= allowed.early))
                 << "the clock's time at the start, " << d.clock_before << ", where it was set to " << r.clock.time;
         }
         EXPECT_LE(to - from, allowed.run + allowed.busy);
-        expect_time_line(d.out, r.bios, from - allowed.early, to + allowed.early);
+        expect_time_line(d.out, r.bios, between(e(), d.before, d.after));
         EXPECT_EQ(d.rc, "0");
         EXPECT_EQ(d.errors, "");
         EXPECT_EQ(d.after.substr(0, 10), d.before.substr(0, 10)) << "the date must not change";
@@ -146,7 +143,7 @@ TEST_P(ClockReading, EndsAsOnEveryPlatform)
         std::string before = i == 0 ? "1999-12-31" : runs[i - 1].after.substr(0, 10);
         EXPECT_EQ(d.before.substr(0, 10), before);
         if (!row.r) {
-            expect_time_line(d.out, "03/15/ 999", seconds(d.before) - 1, seconds(d.after) + 1);
+            expect_time_line(d.out, "03/15/ 999", between(e(), d.before, d.after));
             EXPECT_EQ(d.rc, "0");
             EXPECT_EQ(d.after.substr(0, 10), before);
             return;
@@ -245,12 +242,11 @@ TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
                 << "PROBE.COM before the run, and after it";
         }
         if (bios.empty()) {
-            // where the chip stands still, each wait ends after 65,536 reads
-            // that find it so: on Bochs a third of a second for the two, and
-            // Enhanced DR-DOS's run, a second without them, took two
+            // a run's seconds on the real-time clock, which counts on, and where
+            // the timer chip stands still, its waits that end on reads (times_of)
             long took = seconds_between(d.clock_before, d.clock_after);
             row_times allowed = times_of(e(), false);
-            long held = r.clock.fakertc == "HOLD" && e().flag("timer_holds") ? 1 : 0;
+            long held = r.clock.fakertc == "HOLD" ? allowed.held : 0;
             EXPECT_TRUE(took >= 0 && took <= allowed.run + allowed.busy + held)
                 << "the clock from " << d.clock_before << " to " << d.clock_after;
             EXPECT_EQ(d.out, banner_lines);
@@ -263,7 +259,7 @@ TEST_P(FailingClock, IsReadOnTheThirdTryOrReported)
             EXPECT_EQ(d.errors, "");
             EXPECT_EQ(d.after.substr(0, 10), "2000-03-15");
         } else {
-            expect_time_line(d.out, bios, seconds(d.before) - 1, seconds(d.after) + 1);
+            expect_time_line(d.out, bios, between(e(), d.before, d.after));
             EXPECT_EQ(d.rc, "0");
             EXPECT_EQ(d.errors, "");
             EXPECT_EQ(d.after.substr(0, 10), before);
