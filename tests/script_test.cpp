@@ -8,8 +8,10 @@
 // lacks a record's floppy meet them, and the session driver on a record of a
 // known behaviour, with no emulator.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -88,6 +90,57 @@ TEST_F(RunScript, HelpExplainsEveryOption)
             << "the help lacks " << word;
     EXPECT_EQ(run_script({"-h"}).out, r.out);
     EXPECT_EQ(read_file(reached), "") << "the help reached the set-up or the build";
+}
+
+// The help's lines of the emulators, one a record, from the records as
+// dos-session.sh describes them: its name in a column as wide as the longest
+// name, and the rest of every line from the same column on; and at the end
+// of the line, every folder it needs, each with the file it looks for there
+// (a kernel's floppy, and a driver's: FreeDOS under JEMMEX needs two).
+TEST_F(RunScript, HelpListsEachRecordInColumnsWithAllItNeeds)
+{
+    run_result r = run_script({"--help"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::map<std::string, std::string>> records;
+    std::istringstream described(run({SOURCE_DIR "/scripts/session/dos-session.sh", "--records"}).out);
+    std::string key;
+    for (std::string line; std::getline(described, line);) {
+        size_t eq = line.find('=');
+        if (line.rfind("record=", 0) == 0)
+            key = line.substr(eq + 1);
+        else if (eq != std::string::npos)
+            records[key][line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    ASSERT_GE(records.size(), 2u);
+    size_t widest = 0;
+    for (const auto &record : records)
+        widest = std::max(widest, record.first.size());
+    std::istringstream help(r.out.substr(std::min(r.out.find("\n  The emulators, from their records"), r.out.size())));
+    std::map<std::string, std::string> lines;
+    for (std::string line; std::getline(help, line);)
+        if (line.rfind("    ", 0) == 0 && line.size() > 4 && line[4] != ' ')
+            lines[line.substr(4, line.find(' ', 4) - 4)] = line;
+    for (const auto &record : records) {
+        const std::string &name = record.first;
+        std::map<std::string, std::string> f = record.second;
+        ASSERT_EQ(lines.count(name), 1u) << "no line for " << name << " in\n" << r.out;
+        const std::string &line = lines[name];
+        EXPECT_EQ(line.find_first_not_of(' ', 4 + name.size()), 4 + widest + 1) << "out of its column: " << line;
+        EXPECT_EQ(line.substr(4 + widest + 1, f["name"].size() + 2), f["name"] + " (") << line;
+        std::string needs;
+        if (!f["folder"].empty())
+            needs = f["folder"] + ", the folder with " + f["floppy"];
+        if (!f["driver_folder"].empty())
+            needs += (needs.empty() ? "" : ", and ") + f["driver_folder"] + ", the folder with " + f["drivers"];
+        if (needs.empty()) {
+            EXPECT_EQ(line.find("; needs "), std::string::npos) << line;
+        } else {
+            std::string end = "; needs " + needs;
+            EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end)
+                << name << " does not end with all it needs: " << line;
+        }
+    }
+    EXPECT_EQ(lines.size(), records.size()) << "a line without a record in\n" << r.out;
 }
 
 // test.sh's help answers at once: what it does, the set-up, the labels,

@@ -29,18 +29,26 @@ all_cpus() {
 
 # The emulators' lines of the help, from their records.
 emulators_help() {
+    # the records' names in a column as wide as the longest
+    h_width=0
+    for e in $(emulator_list); do
+        [ "${#e}" -le "$h_width" ] || h_width=${#e}
+    done
     for e in $(emulator_list); do
         (
             emulator_record "$e"
-            if [ -n "$folder" ]; then clock="the host's; needs $folder, the folder with $floppy"
-            elif [ -n "$own_date" ]; then clock="its own date, $own_date"
+            if [ -n "$own_date" ]; then clock="its own date, $own_date"
             else clock="the host's"
             fi
             if [ -n "$full_drive" ]; then full="a full disk as $full_drive:"
             else full="writes even to a full disk"
             fi
-            printf '    %-9s %s (%s): %s; %s; clock without a date: %s\n' "$e" "$name" "$version" \
-                "$(echo "$cpus" | sed 's/ *auto//')" "$full" "$clock"
+            # every folder it needs: its kernel's floppy, and its drivers'
+            needs=
+            [ -z "$folder" ] || needs="; needs $folder, the folder with $floppy"
+            [ -z "$driver_folder" ] || needs="${needs:-; needs }${needs:+, and }$driver_folder, the folder with $drivers"
+            printf "    %-${h_width}s %s (%s): %s; %s; clock without a date: %s%s\\n" "$e" "$name" "$version" \
+                "$(echo "$cpus" | sed 's/ *auto//')" "$full" "$clock" "$needs"
         )
     done
 }
