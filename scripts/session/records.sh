@@ -2,8 +2,9 @@
 # composed (emulator_record, where each field is described once), the list
 # of them, each described by name (emulator_describe), and what a record
 # lacks here. Sourced, with here set to the scripts folder, by the session's
-# scripts (through args.sh), by help.sh and by .ci/run; a name that has no
-# record is refused through session_usage (args.sh).
+# scripts (through args.sh), by the record's shell of each try
+# (session-tries.sh), by help.sh and by .ci/run; a name that has no record
+# is refused through session_usage (args.sh).
 
 . "$here/session/limits.sh"
 
