@@ -1,6 +1,6 @@
 #!/bin/sh
 # Sets up what is missing, builds both programs, runs the Linux one, then
-# runs DATEWARD.COM on every emulator that its record in scripts/emulators/
+# runs DATEWARD.COM on every emulator that its record in scripts/records/
 # says can run here (DOSBox, DOSBox-X, and each DOS kernel on QEMU and on
 # Bochs whose boot floppy's folder is given), and shows what it did.
 # usage: ./run.sh [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]; ./run.sh --help
@@ -10,7 +10,8 @@ set -eu
 cd "$(dirname "$0")"
 here=$(pwd)/scripts
 # The arguments are checked before anything is built.
-. scripts/session-args.sh
+. scripts/session/args.sh
+. scripts/run-checks.sh
 session_usage=./run.sh
 session_help_intro="./run.sh sets up what is missing first (scripts/setup.sh: Debian packages
 with apt-get, as root or through sudo, and the npm test tools with npm ci;

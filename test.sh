@@ -1,7 +1,7 @@
 #!/bin/sh
 # Sets up what is missing, builds everything, and runs the whole test suite:
 # the host tests and DATEWARD.COM's tests on every emulator that has a
-# record in scripts/emulators/ (DOSBox, DOSBox-X, and the DOS kernels on
+# record in scripts/records/ (DOSBox, DOSBox-X, and the DOS kernels on
 # QEMU and on Bochs whose boot floppies' folders are given). Ends with how many tests
 # were skipped for each reason, and how many sessions each emulator ran,
 # how many were tried again, and the slowest.
@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 case ${1:-} in
     -h|--help)
         here=$(pwd)/scripts
-        . scripts/session-args.sh
+        . scripts/session/help.sh
         cat <<END
 usage: ./test.sh [CTEST_ARGUMENTS...]
 

@@ -1,12 +1,12 @@
 #!/bin/sh
-# What the whole test suite costs: ./test.sh once the set-up and the build
-# are done, its processor time (user + system, all it ran) and its wall
-# time, the processor time of each test group and each emulator from the
-# emulators' log (scripts/dos-session.sh writes a line a session), and the
-# slowest session on each emulator. Processor time is what a small or a
-# shared machine pays, and it changes little with the load; the wall time
-# is this machine's, with its cores. Arguments go to ./test.sh (and ctest):
-# taskset -c 0,1 bench/suite-cost.sh runs it on two cores.
+# What the whole test suite costs: ./test.sh once the set-up and the build are
+# done, its processor time (user + system, all it ran) and its wall time, the
+# processor time of each test group and each emulator from the emulators' log
+# (scripts/session/dos-session.sh writes a line a session), and the slowest
+# session on each emulator. Processor time is what a small or a shared machine
+# pays, and it changes little with the load; the wall time is this machine's,
+# with its cores. Arguments go to ./test.sh (and ctest): taskset -c 0,1
+# bench/suite-cost.sh runs it on two cores.
 # usage: bench/suite-cost.sh [CTEST_ARGUMENTS]
 set -eu
 . "$(dirname "$0")/../scripts/absolute-folders.sh"
@@ -18,7 +18,7 @@ out=$(mktemp)
 trap 'rm -f "$out" "$out.log"' EXIT
 
 here=$(pwd)/scripts
-. scripts/session-args.sh
+. scripts/session/session-tries.sh
 
 children_ms "$out"
 before=$children

@@ -15,5 +15,5 @@ sed -n '/with the program in `C:\\DOS`, add these lines to/,/^```$/p' "$top/READ
     sed -n '/^```bat$/,/^```$/p' | sed '1d;$d' > "$work/LINES.TXT"
 [ -s "$work/LINES.TXT" ] || { echo "no boot lines in the README" >&2; exit 1; }
 mkdir -p "$(dirname "$picture")"
-"$top/scripts/kernel-boot.sh" "$kernel" "$top/build" "$work/boot" "$work/LINES.TXT" --picture "$picture"
+"$top/scripts/session/kernel-boot.sh" "$kernel" "$top/build" "$work/boot" "$work/LINES.TXT" --picture "$picture"
 echo "$picture"

@@ -1,15 +1,16 @@
 #!/bin/sh
 # Installs what building and testing DATEWARD need, when it is missing, on
 # Debian and its family (Ubuntu and others with apt-get): the Debian
-# packages (qemu-system-x86 brings SeaBIOS; Bochs with its own BIOS),
-# Node.js with npm, and the
-# project's pinned npm test tools (DOSBox-X) with npm ci into
-# node_modules/. Each tool is asked for by its command (a Node from
-# elsewhere serves as well), GoogleTest by its headers. Needs root (or
-# sudo) only when something is missing. Where it cannot install (no
+# packages, Node.js with npm, and the project's pinned npm test tools
+# (DOSBox-X) with npm ci into node_modules/. Each tool is asked for by its
+# command (a Node from elsewhere serves as well), GoogleTest by its headers;
+# what each machine (scripts/machines/) and each emulator of its own record
+# (scripts/records/) runs on, the script says itself (its setup_needs). Needs
+# root (or sudo) only when something is missing. Where it cannot install (no
 # apt-get, no root), it names what is missing and exits 1.
 set -eu
 cd "$(dirname "$0")/.."
+here=$(pwd)/scripts
 
 # A build folder that another user made (a run through sudo) cannot be
 # written: say so in one line, before CMake says it less plainly.
@@ -25,9 +26,18 @@ if [ -n "${DATEWARD_NO_SETUP:-}" ]; then
     exit 0
 fi
 
+# lacks PACKAGES NAME: the Debian PACKAGES are missing; NAME is what a
+# person installs.
+packages= missing= groups=
+lacks() {
+    packages="$packages $1"
+    missing="$missing, $2"
+    groups="$groups  $2
+"
+}
+
 # need PACKAGE NAME THING...: PACKAGE is missing unless one THING is there,
 # a command or (starting with /) a file; NAME is what a person installs.
-packages= missing= groups=
 need() {
     package=$1 what=$2
     shift 2
@@ -37,37 +47,30 @@ need() {
             *) ! command -v "$thing" > /dev/null 2>&1 || return 0 ;;
         esac
     done
-    packages="$packages $package"
-    missing="$missing, $what"
-    groups="$groups  $what
-"
+    lacks "$package" "$what"
 }
+
+# asks SCRIPT: what a machine's script or an emulator's record of scripts/
+# says it needs installed, from its own facts (its setup_needs, which calls
+# need or lacks).
+asks() {
+    . "$here/$1"
+    setup_needs
+}
+
 need cmake "CMake (cmake)" cmake
 need make "make" make
 need g++ "g++" g++
 need libgtest-dev "GoogleTest (its headers, gtest/gtest.h)" /usr/include/gtest/gtest.h /usr/local/include/gtest/gtest.h
-need dosbox "DOSBox (dosbox)" dosbox
-need faketime "libfaketime (faketime)" faketime
-need mtools "mtools (mformat)" mformat
+asks records/dosbox.sh
+asks machines/pc.sh
 need zip "Info-ZIP zip (zip)" zip
 need unzip "Info-ZIP unzip (unzip)" unzip
 need git "git" git
 need groff-base "groff (groff)" groff
-need qemu-system-x86 "QEMU with SeaBIOS (qemu-system-i386)" qemu-system-i386
-# Bochs, its BIOS and VGA BIOS and its text display, together: Debian's
-# bochs takes SeaBIOS (which QEMU brings) for its BIOS, and a graphical
-# display, where these are not named with it.
-for bochs_term in /usr/lib/*/bochs/plugins/libbx_term_gui.so; do :; done
-bochs_ready() {
-    command -v bochs > /dev/null 2>&1 && [ -e /usr/share/bochs/BIOS-bochs-legacy ] &&
-        [ -e /usr/share/vgabios/vgabios.bin ] && [ -e "$bochs_term" ]
-}
-bochs_ready || { packages="$packages bochs bochs-term bochsbios vgabios"
-                 missing="$missing, Bochs with its BIOS and text display (bochs)"
-                 groups="$groups  Bochs with its BIOS and text display (bochs)
-"; }
-need nodejs "Node.js (node)" node
-need npm "npm" npm
+asks machines/qemu.sh
+asks machines/bochs.sh
+asks records/dosbox-x.sh
 
 # cannot WHY: what is missing, and what to do, and exit 1
 cannot() {

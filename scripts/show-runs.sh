@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs build/dateward, then DATEWARD.COM on each emulator of
-# scripts/emulators/ that can run here, one session each, side by side, and
+# scripts/records/ that can run here, one session each, side by side, and
 # shows what it did: its output, its exit status, what it wrote to standard error, and
 # the DOS date before and after. An emulator that cannot run says why in
 # one line. run.sh builds, then runs this. The Linux program is
@@ -10,7 +10,7 @@
 # usage: scripts/show-runs.sh BUILD_DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/session-args.sh"
+. "$here/session/args.sh"
 session_usage="$0 BUILD_DIR"
 [ $# -ge 1 ] || session_usage "usage: $0 BUILD_DIR [DATE [TIME]] [OPTIONS] [-- ARGUMENTS]"
 build=$1
@@ -111,7 +111,7 @@ for emulator in $(emulator_list); do
     [ -z "$full_disk" ] || [ -n "$full_drive" ] || continue
     # (under set -e, as here: a session that fails must not end the subshell)
     (s_status=0
-     "$here/dos-session.sh" "$emulator" "$build" "$out/$emulator" "$@" > "$out/$emulator.log" 2>&1 || s_status=$?
+     "$here/session/dos-session.sh" "$emulator" "$build" "$out/$emulator" "$@" > "$out/$emulator.log" 2>&1 || s_status=$?
      echo "$s_status" > "$out/$emulator.status") &
 done
 wait

@@ -1,15 +1,17 @@
-// run.sh as a user meets it before anything is built: its help, and a
-// wrong use refused with exit status 2 and a message that names what is
-// wrong. The checks are run on their own, through the functions run.sh
-// calls (scripts/session-args.sh); run.sh itself runs only with stand-ins
-// for the set-up's and the build's tools first on its PATH, so that a check
-// that stopped working cannot reach apt-get or a build. Then the scripts
-// that the emulator tests run, as a wrong use and a machine that lacks a
-// record's floppy meet them, and the session driver on a record of a known
-// behaviour, with no emulator.
+// run.sh as a user meets it before anything is built: its help, and a wrong
+// use refused with exit status 2 and a message that names what is wrong. The
+// checks are run on their own, through the functions run.sh calls
+// (scripts/session/args.sh, scripts/run-checks.sh); run.sh itself runs only
+// with stand-ins for the set-up's and the build's tools first on its PATH, so
+// that a check that stopped working cannot reach apt-get or a build. Then the
+// scripts that the emulator tests run, as a wrong use and a machine that
+// lacks a record's floppy meet them, and the session driver on a record of a
+// known behaviour, with no emulator.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -28,8 +30,9 @@ static const std::string run_sh = SOURCE_DIR "/run.sh";
 static run_result check(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
 {
     std::vector<std::string> argv = {"sh", "-c",
-                                     "cd \"$0\" && here=$(pwd)/scripts && . scripts/session-args.sh && "
-                                     "session_usage=./run.sh && session_args \"$@\" && session_runnable",
+                                     "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/args.sh && "
+                                     ". scripts/run-checks.sh && session_usage=./run.sh && session_args \"$@\" && "
+                                     "session_runnable",
                                      SOURCE_DIR};
     argv.insert(argv.end(), args.begin(), args.end());
     return run(argv, env);
@@ -87,6 +90,57 @@ TEST_F(RunScript, HelpExplainsEveryOption)
             << "the help lacks " << word;
     EXPECT_EQ(run_script({"-h"}).out, r.out);
     EXPECT_EQ(read_file(reached), "") << "the help reached the set-up or the build";
+}
+
+// The help's lines of the emulators, one a record, from the records as
+// dos-session.sh describes them: its name in a column as wide as the longest
+// name, and the rest of every line from the same column on; and at the end
+// of the line, every folder it needs, each with the file it looks for there
+// (a kernel's floppy, and a driver's: FreeDOS under JEMMEX needs two).
+TEST_F(RunScript, HelpListsEachRecordInColumnsWithAllItNeeds)
+{
+    run_result r = run_script({"--help"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::map<std::string, std::string>> records;
+    std::istringstream described(run({SOURCE_DIR "/scripts/session/dos-session.sh", "--records"}).out);
+    std::string key;
+    for (std::string line; std::getline(described, line);) {
+        size_t eq = line.find('=');
+        if (line.rfind("record=", 0) == 0)
+            key = line.substr(eq + 1);
+        else if (eq != std::string::npos)
+            records[key][line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    ASSERT_GE(records.size(), 2u);
+    size_t widest = 0;
+    for (const auto &record : records)
+        widest = std::max(widest, record.first.size());
+    std::istringstream help(r.out.substr(std::min(r.out.find("\n  The emulators, from their records"), r.out.size())));
+    std::map<std::string, std::string> lines;
+    for (std::string line; std::getline(help, line);)
+        if (line.rfind("    ", 0) == 0 && line.size() > 4 && line[4] != ' ')
+            lines[line.substr(4, line.find(' ', 4) - 4)] = line;
+    for (const auto &record : records) {
+        const std::string &name = record.first;
+        std::map<std::string, std::string> f = record.second;
+        ASSERT_EQ(lines.count(name), 1u) << "no line for " << name << " in\n" << r.out;
+        const std::string &line = lines[name];
+        EXPECT_EQ(line.find_first_not_of(' ', 4 + name.size()), 4 + widest + 1) << "out of its column: " << line;
+        EXPECT_EQ(line.substr(4 + widest + 1, f["name"].size() + 2), f["name"] + " (") << line;
+        std::string needs;
+        if (!f["folder"].empty())
+            needs = f["folder"] + ", the folder with " + f["floppy"];
+        if (!f["driver_folder"].empty())
+            needs += (needs.empty() ? "" : ", and ") + f["driver_folder"] + ", the folder with " + f["drivers"];
+        if (needs.empty()) {
+            EXPECT_EQ(line.find("; needs "), std::string::npos) << line;
+        } else {
+            std::string end = "; needs " + needs;
+            EXPECT_EQ(line.substr(line.size() - std::min(line.size(), end.size())), end)
+                << name << " does not end with all it needs: " << line;
+        }
+    }
+    EXPECT_EQ(lines.size(), records.size()) << "a line without a record in\n" << r.out;
 }
 
 // test.sh's help answers at once: what it does, the set-up, the labels,
@@ -150,6 +204,16 @@ TEST(SetUp, WithoutAptGetNamesWhatIsMissing)
     std::filesystem::remove_all(bin);
 }
 
+// The set-up in a scratch tree, with the scripts it asks what each machine
+// and emulator needs (scripts/machines/, scripts/records/).
+static void copy_set_up(const std::string &tree)
+{
+    std::filesystem::create_directory(tree + "/scripts");
+    std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+    for (const char *folder : {"machines", "records"})
+        std::filesystem::copy(SOURCE_DIR "/scripts/" + std::string(folder), tree + "/scripts/" + folder);
+}
+
 // Where another install holds the package manager's lock, as on a new
 // machine that updates itself, the set-up waits and tries again; it says a
 // line for each thing it installs, and keeps the package manager's output
@@ -180,8 +244,7 @@ TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
                             "echo 'E: Could not get lock /var/lib/apt/lists/lock' >&2; exit 100; fi\n" +
                             (fails ? "case $* in *install*) echo 'E: Unable to locate package bochs-term' >&2; exit 100 ;; esac\n"
                                    : ""));
-        std::filesystem::create_directory(tree + "/scripts");
-        std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+        copy_set_up(tree);
         std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
         run_result r = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
         std::string log = read_file(tree + "/build/setup.log");
@@ -285,8 +348,7 @@ TEST(SetUp, NeedsRootOrSudoAndShowsAFailingNpm)
         stand_in("npm", "echo \"npm $*\" >> '" + calls + "'\n" +
                             (r.npm_fails ? "echo 'npm ERR! could not reach the registry'; exit 1\n" : ""));
         stand_in("apt-get", "echo \"$*\" >> '" + calls + "'\n");
-        std::filesystem::create_directory(tree + "/scripts");
-        std::filesystem::copy_file(SOURCE_DIR "/scripts/setup.sh", tree + "/scripts/setup.sh");
+        copy_set_up(tree);
         std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
         run_result got = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
         std::string log = read_file(tree + "/build/setup.log");
@@ -380,7 +442,7 @@ TEST(Records, SayWhatTheyLackAndHowToGetIt)
     for (const auto &row : rows) {
         std::vector<std::string> env = row.env;
         env.push_back("PATH=" + bin);
-        run_result r = run({SOURCE_DIR "/scripts/dos-session.sh", "--describe", row.record}, env);
+        run_result r = run({SOURCE_DIR "/scripts/session/dos-session.sh", "--describe", row.record}, env);
         EXPECT_EQ(r.status, 0) << r.err;
         std::string out = r.out, key = "\nmissing=";
         size_t at = out.find(key);
@@ -390,11 +452,11 @@ TEST(Records, SayWhatTheyLackAndHowToGetIt)
     std::filesystem::remove_all(bin);
 }
 
-// The programs of the build, as tests/dos/programs.txt lists the test
-// programs, and DATEWARD, in the order of their names.
+// The programs of the build, as tests/dos/programs/programs.txt lists the
+// test programs, and DATEWARD, in the order of their names.
 static std::string programs_of_the_build()
 {
-    std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs.txt"));
+    std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs/programs.txt"));
     std::set<std::string> names = {"DATEWARD"};
     for (std::string line; std::getline(list, line);)
         if (!line.empty() && line[0] >= 'A' && line[0] <= 'Z')
@@ -457,7 +519,7 @@ TEST(RunChecks, TakesEachNameOfAProcessor)
     };
     for (const auto &r : rows) {
         std::vector<std::string> argv = {"sh", "-c",
-                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session-args.sh && "
+                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/args.sh && "
                                          "session_args \"$@\" && echo \"$cpu $program\"",
                                          SOURCE_DIR, "--cpu", r.given, "--program", "daywalk"};
         run_result got = run(argv);
@@ -495,7 +557,7 @@ TEST(RunChecks, TakesEachOptionAsTheHelpGivesIt)
     };
     for (const auto &r : rows) {
         std::vector<std::string> argv = {"sh", "-c",
-                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session-args.sh && "
+                                         "cd \"$0\" && here=$(pwd)/scripts && . scripts/session/args.sh && "
                                          "session_args \"$@\" && printf '%s\\n' \"$date\" \"$time\" \"$cpu\" \"$fakertc\" "
                                          "\"$again\" \"$midnight\" \"$turn\" \"$room\" \"$entry\" \"$full_disk\" \"$program\" "
                                          "\"$program_given\" \"$args\"",
@@ -566,7 +628,7 @@ protected:
 
 TEST_F(ScriptUse, AWrongUseIsRefusedBeforeWhatIsLacking)
 {
-    const std::string kb = "kernel-boot.sh";
+    const std::string kb = "session/kernel-boot.sh";
     const std::vector<std::string> freedos = {"freedos", build, dir + "/out", lines};
     auto with = [](std::vector<std::string> head, const std::vector<std::string> &tail) {
         head.insert(head.end(), tail.begin(), tail.end());
@@ -600,17 +662,17 @@ TEST_F(ScriptUse, AWrongUseIsRefusedBeforeWhatIsLacking)
         {kb, with(freedos, {"--row", "A", "--fakertc", "19000315", "2"}), "Not an option: 2"},
         {kb, with(freedos, {"--row", "A", "--fakertc", "NEVER"}),
          "Not a clock reading: NEVER (give eight hex digits, CCYYMMDD, FAIL, STOP or HOLD)"},
-        {"dos-session.sh", {"freedos", build, dir + "/out", "--bogus"}, "Not an option: --bogus"},
-        {"dos-session.sh", {"freedos", build, dir + "/out", "1979-13-45"}, "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
-        {"dos-session.sh", {"freedos", build, dir + "/out", "--rows", rows}, "Not a date: 1999-13-01 (no month 13: give 01 to 12)"},
-        {"dos-session.sh", {"nosuch", build, dir + "/out"}, "No such emulator: nosuch (give one of: "},
-        {"dos-session.sh", {"--describe"}, "usage: "},
-        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--bogus"}, "Not an option: --bogus"},
-        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-13-45"},
+        {"session/dos-session.sh", {"freedos", build, dir + "/out", "--bogus"}, "Not an option: --bogus"},
+        {"session/dos-session.sh", {"freedos", build, dir + "/out", "1979-13-45"}, "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
+        {"session/dos-session.sh", {"freedos", build, dir + "/out", "--rows", rows}, "Not a date: 1999-13-01 (no month 13: give 01 to 12)"},
+        {"session/dos-session.sh", {"nosuch", build, dir + "/out"}, "No such emulator: nosuch (give one of: "},
+        {"session/dos-session.sh", {"--describe"}, "usage: "},
+        {"session/boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--bogus"}, "Not an option: --bogus"},
+        {"session/boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-13-45"},
          "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
-        {"boot-session.sh", {"freedos", build, dir + "/out", dir + "/none", boot},
+        {"session/boot-session.sh", {"freedos", build, dir + "/out", dir + "/none", boot},
          "a boot needs a disk image and the folder of the files for the boot floppy"},
-        {"boot-session.sh", {"dosbox", build, dir + "/out", disk, boot}, "DOSBox boots no kernel of its own"},
+        {"session/boot-session.sh", {"dosbox", build, dir + "/out", disk, boot}, "DOSBox boots no kernel of its own"},
         {"show-runs.sh", {}, "usage: "},
     };
     for (const auto &r : rows_) {
@@ -632,19 +694,19 @@ TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
     std::filesystem::create_directories(floppy_alone);
     std::ofstream(floppy_alone + "/FDBOOT.IMG") << "";
     const struct { std::string script; std::vector<std::string> args, env; std::string lacking; } rows_[] = {
-        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--row", "A", "--boot-date", "1979-12-31"}, {},
+        {"session/kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--row", "A", "--boot-date", "1979-12-31"}, {},
          "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG\n"},
-        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines}, {"DATEWARD_FREEDOS=" + dir},
+        {"session/kernel-boot.sh", {"freedos", build, dir + "/out", lines}, {"DATEWARD_FREEDOS=" + dir},
          "DATEWARD_FREEDOS names a folder without FDBOOT.IMG: " + dir + "\n"},
-        {"kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--install", "fdinst"},
+        {"session/kernel-boot.sh", {"freedos", build, dir + "/out", lines, "--install", "fdinst"},
          {"DATEWARD_FREEDOS=" + floppy_alone}, "FDNPKG.ZIP, for FDINST, is not beside FDBOOT.IMG in " + floppy_alone + "\n"},
-        {"kernel-boot.sh", {"edrdos", build, dir + "/out", lines, "--install", "pkg"},
+        {"session/kernel-boot.sh", {"edrdos", build, dir + "/out", lines, "--install", "pkg"},
          {"DATEWARD_EDRDOS=" + floppy_alone}, "PKG/PKG.EXE, SvarDOS's PKG, is not beside EDRBOOT.IMG in " + floppy_alone + "\n"},
-        {"dos-session.sh", {"msdos4", build, dir + "/out", "1999-12-31", "--again"}, {},
+        {"session/dos-session.sh", {"msdos4", build, dir + "/out", "1999-12-31", "--again"}, {},
          "DATEWARD_MSDOS is not set: set it to the folder that holds MSDOS4.IMG\n"},
-        {"dos-session.sh", {"freedos-jemmex", build, dir + "/out", "--rows", dir + "/good"}, {"DATEWARD_FREEDOS=" + floppy_alone},
+        {"session/dos-session.sh", {"freedos-jemmex", build, dir + "/out", "--rows", dir + "/good"}, {"DATEWARD_FREEDOS=" + floppy_alone},
          "DATEWARD_JEMM is not set: set it to the folder that holds JEMMEX.EXE\n"},
-        {"boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-12-31"}, {},
+        {"session/boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-12-31"}, {},
          "DATEWARD_FREEDOS is not set: set it to the folder that holds FDBOOT.IMG\n"},
     };
     std::ofstream(dir + "/good") << "1999-12-31\n--again\n";
@@ -659,20 +721,20 @@ TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
     }
 }
 
-// The session driver (scripts/dos-session.sh and the tries and endings it
-// shares, session_run in scripts/session-tries.sh) as it is, on a record of
-// a known behaviour: a scratch scripts/ folder whose driver files are links
-// to the real ones, with limits of its own (three tries, a second of the
-// clock a try) and two records. Every try of fixture does what a word of
-// FIXTURE says (the try's own, or the last): finish (a run's files and END.TXT),
-// noend (the files without END.TXT), crash (exit 1), hang (the batch started,
-// and DOS said it did not finish: exit 3), slow (the batch started, then
-// longer than the clock's limit), xcpu or killed (the batch started, then
-// SIGXCPU or SIGKILL, as the processor's limit and timeout -k end a try), and
-// boot- before xcpu or hang: before the batch started. FIXTURE_SETUP=fail
-// makes its preparation fail; FIXTURE_SAYS is its boot_says. broken is
-// fixture whose preparation always fails. No emulator runs: a session
-// takes a few forks, the slow one a second.
+// The session driver (scripts/session/dos-session.sh and the tries and
+// endings it shares, session_run in scripts/session/session-tries.sh) as it
+// is, on a record of a known behaviour: a scratch scripts/ folder whose
+// driver files are links to the real ones, with limits of its own (three
+// tries, a second of the clock a try) and two records. Every try of fixture
+// does what a word of FIXTURE says (the try's own, or the last): finish (a
+// run's files and END.TXT), noend (the files without END.TXT), crash (exit
+// 1), hang (the batch started, and DOS said it did not finish: exit 3), slow
+// (the batch started, then longer than the clock's limit), xcpu or killed
+// (the batch started, then SIGXCPU or SIGKILL, as the processor's limit and
+// timeout -k end a try), and boot- before xcpu or hang: before the batch
+// started. FIXTURE_SETUP=fail makes its preparation fail; FIXTURE_SAYS is its
+// boot_says. broken is fixture whose preparation always fails. No emulator
+// runs: a session takes a few forks, the slow one a second.
 class SessionDriver : public ::testing::Test {
 protected:
     std::string top = make_temp_dir(), scripts = top + "/scripts", build = top + "/build", log = top + "/sessions.log";
@@ -680,18 +742,20 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        fs::create_directories(scripts + "/emulators");
-        fs::create_directories(top + "/tests/dos");
+        fs::create_directories(scripts + "/records");
+        fs::create_directories(scripts + "/session");
+        fs::create_directories(top + "/tests/dos/programs");
         fs::create_directories(build);
-        for (const char *f : {"dos-session.sh", "session-args.sh", "session-tries.sh", "show-runs.sh"})
+        for (const char *f : {"session/dos-session.sh", "session/args.sh", "session/help.sh", "session/records.sh",
+                              "session/session-tries.sh", "show-runs.sh"})
             fs::create_symlink(SOURCE_DIR "/scripts/" + std::string(f), scripts + "/" + f);
-        fs::create_symlink(SOURCE_DIR "/tests/dos/programs.txt", top + "/tests/dos/programs.txt");
-        std::string limits = read_file(SOURCE_DIR "/scripts/limits.sh");
+        fs::create_symlink(SOURCE_DIR "/tests/dos/programs/programs.txt", top + "/tests/dos/programs/programs.txt");
+        std::string limits = read_file(SOURCE_DIR "/scripts/session/limits.sh");
         limits = std::regex_replace(limits, std::regex("\nsession_limit=[0-9]+"), "\nsession_limit=5");
         limits = std::regex_replace(limits, std::regex("\nsession_wall_limit=[0-9]+"), "\nsession_wall_limit=1");
         limits = std::regex_replace(limits, std::regex("\nsession_tries=[0-9]+"), "\nsession_tries=3");
-        std::ofstream(scripts + "/limits.sh") << limits;
-        std::ofstream(scripts + "/emulators/fixture.sh") <<
+        std::ofstream(scripts + "/session/limits.sh") << limits;
+        std::ofstream(scripts + "/records/fixture.sh") <<
             "name=Fixture\nversion=\"Fixture DOS\"\ncpus=\"386 auto\"\nboot_says=${FIXTURE_SAYS:-}\n"
             "emulator_missing() { :; }\nemulator_first_lines() { :; }\nemulator_last_line() { :; }\n"
             "emulator_prepare() { [ \"${FIXTURE_SETUP:-}\" != fail ] || { echo 'no disk for the fixture'; return 1; }; }\n"
@@ -717,11 +781,11 @@ protected:
             "    esac\n"
             "}\n";
         // a second record, whose set-up fails at once
-        std::ofstream(scripts + "/emulators/broken.sh")
-            << ". \"$here/emulators/fixture.sh\"\nname=Broken\n"
+        std::ofstream(scripts + "/records/broken.sh")
+            << ". \"$here/records/fixture.sh\"\nname=Broken\n"
                "emulator_prepare() { echo 'no disk for the broken fixture'; return 1; }\n";
         std::ofstream(build + "/DATEWARD.COM") << ""; // and each test program, empty
-        std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs.txt"));
+        std::istringstream list(read_file(SOURCE_DIR "/tests/dos/programs/programs.txt"));
         for (std::string line; std::getline(list, line);)
             if (!line.empty() && line[0] >= 'A' && line[0] <= 'Z')
                 std::ofstream(build + "/" + line.substr(0, line.find(' ')) + ".COM") << "";
@@ -732,7 +796,7 @@ protected:
     {
         std::vector<std::string> vars = {"EMULATOR_LOG=" + log, "EMULATOR_LOG_GROUP=Endings"};
         vars.insert(vars.end(), env.begin(), env.end());
-        return run({scripts + "/dos-session.sh", "fixture", build, dir, "1999-12-31"}, vars);
+        return run({scripts + "/session/dos-session.sh", "fixture", build, dir, "1999-12-31"}, vars);
     }
 };
 

@@ -1,8 +1,8 @@
 # Enhanced DR-DOS 7.10: the kernel with the SvarCOM shell, as SvarDOS ships
-# them, on a floppy that DATEWARD does not ship; the variable folder names
-# its folder. A kernel's facts, whatever machine boots it: a record in
-# scripts/emulators/ names the kernel and the machine, and emulator_record
-# in scripts/session-args.sh, where the fields are described, composes them.
+# them, on a floppy that DATEWARD does not ship; the variable folder names its
+# folder. A kernel's facts, whatever machine boots it: a record in
+# scripts/records/ names the kernel and the machine, and emulator_record in
+# scripts/session/records.sh, where the fields are described, composes them.
 
 name="Enhanced DR-DOS"
 version="Enhanced DR-DOS kernel 20250427"  # as VER /R says it

@@ -1,8 +1,8 @@
 # FreeDOS 1.3: its kernel and shell (FreeCOM), booted from FreeDOS's floppy,
 # which DATEWARD does not ship; the variable folder names its folder. A
-# kernel's facts, whatever machine boots it: a record in scripts/emulators/
+# kernel's facts, whatever machine boots it: a record in scripts/records/
 # names the kernel and the machine, and emulator_record in
-# scripts/session-args.sh, where the fields are described, composes them.
+# scripts/session/records.sh, where the fields are described, composes them.
 
 name=FreeDOS
 version="FreeDOS kernel 2043"  # as VER /R says it

@@ -1,9 +1,9 @@
 # MS-DOS 4.00: IO.SYS, MSDOS.SYS and COMMAND.COM on a floppy built from
-# Microsoft's open-source release, which DATEWARD does not ship; the
-# variable folder names its folder. A kernel's facts, whatever machine
-# boots it: a record in scripts/emulators/ names the kernel and the
-# machine, and emulator_record in scripts/session-args.sh, where the fields
-# are described, composes them.
+# Microsoft's open-source release, which DATEWARD does not ship; the variable
+# folder names its folder. A kernel's facts, whatever machine boots it: a
+# record in scripts/records/ names the kernel and the machine, and
+# emulator_record in scripts/session/records.sh, where the fields are
+# described, composes them.
 
 name=MS-DOS
 version="MS-DOS Version 4.00"

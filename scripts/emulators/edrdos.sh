@@ -1,4 +1,0 @@
-# Enhanced DR-DOS 7.10 with SvarCOM on QEMU's PC (scripts/qemu.sh). The
-# fields are described in scripts/session-args.sh (emulator_record).
-
-kernel=edrdos

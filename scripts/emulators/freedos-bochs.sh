@@ -1,7 +1,0 @@
-# FreeDOS 1.3 on the Bochs machine (scripts/bochs.sh), with Bochs's own
-# BIOS. The fields are described in scripts/session-args.sh
-# (emulator_record).
-
-kernel=freedos
-machine=bochs
-name="FreeDOS on Bochs"

@@ -1,4 +1,0 @@
-# FreeDOS 1.3 on QEMU's PC (scripts/qemu.sh). The fields are described in
-# scripts/session-args.sh (emulator_record).
-
-kernel=freedos

@@ -1,8 +1,0 @@
-# MS-DOS 4.00 on the Bochs machine (scripts/bochs.sh), with Bochs's own
-# BIOS. The fields are described in scripts/session-args.sh
-# (emulator_record).
-
-kernel=msdos4
-machine=bochs
-name="MS-DOS on Bochs"
-late_boot=                     # on this BIOS, its DOS starts at the time of day of the clock

@@ -1,4 +1,0 @@
-# MS-DOS 4.00 on QEMU's PC (scripts/qemu.sh). The fields are described in
-# scripts/session-args.sh (emulator_record).
-
-kernel=msdos4

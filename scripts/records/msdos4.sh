@@ -1,0 +1,4 @@
+# MS-DOS 4.00 on QEMU's PC (scripts/machines/qemu.sh). The fields are
+# described in scripts/session/records.sh (emulator_record).
+
+kernel=msdos4

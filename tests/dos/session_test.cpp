@@ -1,0 +1,170 @@
+// The session driver's own checks on a real emulator (its set-up that fails,
+// the names and labels of its batch, the statuses it records), and what
+// run.sh shows after its build (scripts/show-runs.sh).
+
+#include <regex>
+#include <set>
+
+#include "harness.h"
+
+// A session whose files cannot be made says that its set-up failed, and
+// is not tried: no emulator runs, and no try is counted.
+TEST(Session, ASetUpThatFailsIsNamedAndNotTried)
+{
+    const emulator &e = describe("dosbox");
+    if (!e.missing().empty())
+        GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
+    std::string empty = make_temp_dir(), dir = make_temp_dir(), log = dir + "/sessions.log";
+    run_result r = run({DOS_SESSION, "dosbox", empty, dir + "/session", "1999-12-31"}, {"EMULATOR_LOG=" + log});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("DOSBox: the set-up failed: "), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(log), "") << "a try was counted";
+    std::filesystem::remove_all(empty);
+    std::filesystem::remove_all(dir);
+}
+
+// A session of as many rows as the driver takes, with every word a row
+// takes (each run twice, on a stand-in clock, after midnight, with midnight
+// passing during it; or once in a block of its own, probed): in the batch
+// it writes, every file a row leaves is its own and a DOS 8.3 name (those
+// it adds to, written before), as many as the rows leave, and every label
+// is its own within DOS's 8 significant characters, with a label for every
+// GOTO. One row more is refused. The batch is the same on every DOS, so
+// DOSBox's record serves.
+TEST(Session, NamesHoldForEveryRowCount)
+{
+    const emulator &e = describe("dosbox");
+    if (!e.missing().empty())
+        GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
+    std::string dir = make_temp_dir();
+    std::ofstream rows(dir + "/rows");
+    const char *words[] = {"--again", "--fakertc FAIL --again --turn", "--room 65536 --probe TIMER --midnight",
+                           "--fakertc 19000315 3 --room LEAST --probe CLOCK"};
+    for (int k = 1; k <= 64; ++k)
+        rows << (k == 1 ? "1999-12-31 " : "") << words[k % 4] << "\n";
+    rows.close();
+    run_result r = run({DOS_SESSION, "dosbox", BUILD_DIR, dir + "/session", "--rows", dir + "/rows", "--batch-only"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream batch(read_file(dir + "/session/RUN.BAT"));
+    std::set<std::string> files, labels, targets;
+    size_t written = 0;
+    for (std::string line; std::getline(batch, line);) {
+        line = line.substr(0, line.find('\r'));
+        std::smatch m;
+        if (std::regex_search(line, m, std::regex("^:(\\S+)$"))) {
+            EXPECT_LE(m[1].length(), 8u) << line;
+            EXPECT_TRUE(labels.insert(m[1]).second) << "a second label " << line;
+        } else if (std::regex_search(line, m, std::regex("GOTO (\\S+)$"))) {
+            targets.insert(m[1]);
+        } else if (std::regex_search(line, m, std::regex(">> *([A-Z0-9]+)\\.TXT$")) && line.rfind("VER", 0) != 0) {
+            EXPECT_EQ(files.count(m[1]), 1u) << "added to a file not written before: " << line;
+        } else if (std::regex_search(line, m, std::regex("> *([A-Z0-9]+)\\.TXT$")) &&
+                   line.rfind("VER", 0) != 0) {
+            ++written;
+            EXPECT_LE(m[1].length(), 8u) << line;
+            EXPECT_TRUE(files.insert(m[1]).second || m[1].str().rfind("RC", 0) == 0) << "a second file " << line;
+        }
+        // ROOM.COM's report, named on its line
+        if (std::regex_search(line, m, std::regex("^ROOM\\.COM \\S+ ([A-Z0-9]+)\\.TXT "))) {
+            EXPECT_LE(m[1].length(), 8u) << line;
+            EXPECT_TRUE(files.insert(m[1]).second) << "a second file " << line;
+        }
+    }
+    // each row's OUT, RC, BEFORE, AFTER and SCREEN, with OUTAGN and RCAGN or
+    // with ROOM and PROBE, and END
+    EXPECT_EQ(files.size(), 64u * 7 + 1);
+    for (const std::string &t : targets)
+        EXPECT_EQ(labels.count(t), 1u) << "GOTO " << t << " has no label";
+    std::ofstream(dir + "/rows", std::ios::app) << "--again\n";
+    r = run({DOS_SESSION, "dosbox", BUILD_DIR, dir + "/more", "--rows", dir + "/rows", "--batch-only"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("More than 64 rows in "), std::string::npos) << r.err;
+    std::filesystem::remove_all(dir);
+}
+
+// The driver records each exit status as the program left it: EXITWITH.COM
+// exits with the status its argument gives, in the rows of one session,
+// once and again (--again), and RUN.BAT's IF ERRORLEVEL lines write 0, 1
+// or 2+ for each run. The batch is the same on every DOS: the cheapest
+// record that can run here serves.
+TEST(Session, RecordsEachStatusAsTheProgramLeftIt)
+{
+    const std::string key = describe("dosbox").missing().empty() ? "dosbox" : "dosbox-x";
+    const emulator &e = describe(key);
+    if (!e.missing().empty())
+        GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
+    const struct { const char *row, *rc, *again; } rows[] = {
+        {"-- 0", "0", ""}, {"--again -- 1", "1", "1"}, {"-- 2", "2+", ""}, {"--again -- 255", "2+", "2+"}};
+    std::string dir = make_temp_dir();
+    std::ofstream list(dir + "/rows");
+    for (const auto &r : rows)
+        list << r.row << "\n";
+    list.close();
+    run_result r = run({DOS_SESSION, key, BUILD_DIR, dir + "/session", "--rows", dir + "/rows", "--program", "EXITWITH"},
+                       session_env());
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (size_t k = 1; k <= std::size(rows); ++k) {
+        std::string f = dir + "/session/", n = std::to_string(k);
+        EXPECT_EQ(read_file(f + "RC" + n + ".TXT"), rows[k - 1].rc + std::string("\r\n")) << rows[k - 1].row;
+        EXPECT_EQ(first_line(f + "RCAGN" + n + ".TXT"), rows[k - 1].again) << rows[k - 1].row;
+        EXPECT_EQ(read_file(f + "OUT" + n + ".TXT"), "") << rows[k - 1].row;
+    }
+    if (!HasFailure())
+        std::filesystem::remove_all(dir);
+    else
+        std::printf("kept for a look: %s\n", dir.c_str());
+}
+
+// What run.sh shows after its build, on every emulator that can run here:
+// both runs of --again, and where an emulator's DOS kept its own date for
+// a clock before 1980, a word beside that date.
+TEST(ShowRuns, BothRunsAndTheDateAnEmulatorKept)
+{
+    // the Linux build with its system calls stood in for: never this machine's clock
+    std::vector<std::string> env = session_env();
+    env.push_back("DATEWARD_LINUX_PROGRAM=" DATEWARD_WRAPPED);
+    run_result r = run({SOURCE_DIR "/scripts/show-runs.sh", BUILD_DIR, "1900-03-15", "--again"}, env);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const std::string &key : emulators()) {
+        const emulator &e = describe(key);
+        size_t at = r.out.find("== DATEWARD.COM in " + e.name() + " (");
+        if (!e.missing().empty()) {
+            // each thing it lacks said once, with every emulator that lacks it
+            for (const std::string &lacking : pieces(e.missing(), "; ")) {
+                std::string line = "== not run: " + lacking + " (";
+                size_t said = r.out.find(line);
+                EXPECT_NE(said, std::string::npos) << line << " in\n" << r.out;
+                EXPECT_EQ(r.out.find(line, said + 1), std::string::npos) << "said twice: " << line;
+                // the emulators that lack it: between the line's parentheses, ", " between them
+                std::string names;
+                if (said != std::string::npos) {
+                    size_t from = said + line.size(), to = r.out.find(") ==\n", from);
+                    names = ", " + r.out.substr(from, to == std::string::npos ? 0 : to - from) + ", ";
+                }
+                EXPECT_NE(names.find(", " + e.name() + ", "), std::string::npos) << line << names;
+            }
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << r.out;
+        std::string section = r.out.substr(at, r.out.find("\n== ", at + 1) - at);
+        size_t second = section.find("-- the second run:\n");
+        ASSERT_NE(second, std::string::npos) << section;
+        EXPECT_NE(section.find("Setting system date to :15/03/2000"), std::string::npos) << section;
+        EXPECT_NE(section.find(e.flag("dos_sets_clock") ? "The BIOS date is now: 03/15/2000"
+                                                : "The BIOS date is now: 03/15/1900",
+                               second),
+                  std::string::npos)
+            << section;
+        size_t line = section.find("DOS date before: ");
+        ASSERT_NE(line, std::string::npos) << section;
+        std::string before = section.substr(line, section.find('\n', line) - line);
+        std::string kept = e.field("session_date").empty() ? "" : " (its DOS takes no date before 1980: it kept the date it booted on)";
+        std::string date = e.field("session_date").empty() ? "1900-03-15" : e.field("session_date");
+        EXPECT_EQ(before.substr(0, 34), "DOS date before: " + date + " " + std::string(DEFAULT_TIME).substr(0, 6))
+            << before;
+        EXPECT_EQ(before.substr(36), kept) << before;
+        EXPECT_NE(section.find("DOS date after:  2000-03-15 " + std::string(DEFAULT_TIME).substr(0, 6)),
+                  std::string::npos)
+            << section;
+    }
+}
