@@ -558,7 +558,7 @@ state:  .byte   0
         .lcomm  program, 80
         .lcomm  tail, 130
         .lcomm  text, 80
-        .lcomm  stack, 256
-stack_top = stack + 256
+        .lcomm  stack, 256, 16          # at a paragraph: ROOM keeps up to its
+stack_top = stack + 256                 # top, a paragraph's end
 
         .section .note.GNU-stack, "", @progbits
