@@ -558,7 +558,8 @@ state:  .byte   0
         .lcomm  program, 80
         .lcomm  tail, 130
         .lcomm  text, 80
-        .lcomm  stack, 256, 16          # at a paragraph: ROOM keeps up to its
-stack_top = stack + 256                 # top, a paragraph's end
+        .local  stack                   # at a paragraph: ROOM keeps up to its
+        .comm   stack, 256, 16          # top, a paragraph's end
+stack_top = stack + 256
 
         .section .note.GNU-stack, "", @progbits
