@@ -18,7 +18,8 @@
 # that a fault costs an incremental build; a fault in a CMake file is
 # built in an empty build folder, so that no file of an earlier build
 # stands in for one it no longer makes, and so is the one after it. Each worker runs its
-# tests with a TMPDIR of its own. The DOS kernels' folders
+# tests with a TMPDIR of its own, and run as root, as nobody (setpriv): a
+# fault may write or remove anywhere its user may. The DOS kernels' folders
 # (DATEWARD_FREEDOS and the rest) reach the suite from the environment.
 # Everything is made in one folder, build/mutate.XXXXXX of the checkout,
 # and removed when it ends, also when interrupted.
@@ -219,6 +220,7 @@ mkdir -p "$tree/build"
 work=$(mktemp -d "$tree/build/mutate.XXXXXX")
 pids=
 
+
 # end_tree PID: PID and every process under it ended: TERM, and KILL for
 # those still there 5 s later (Bochs goes on after TERM).
 end_tree() {
@@ -265,6 +267,25 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
+# A fault may write or remove anywhere its user may (a path it empties, a
+# folder it no longer names). Run as root, each fault's builds and runs
+# are nobody's (setpriv), who may write in the work folder and where every
+# user may, and nowhere else.
+as_user=
+if [ "$(id -u)" = 0 ]; then
+    command -v setpriv > /dev/null ||
+        { echo "$me: run as root, it runs each fault as nobody, with setpriv, which is not installed" >&2; exit 1; }
+    as_user="setpriv --reuid=65534 --regid=65534 --clear-groups --"
+    chmod 755 "$work"
+    # shellcheck disable=SC2086
+    $as_user test -x "$work" ||
+        { echo "$me: run as root, it runs each fault as nobody, who cannot reach $work: give a tree in a folder that every user may enter" >&2; exit 1; }
+fi
+# own PATH...: PATH handed over to the user the faults run as.
+own() {
+    [ -z "$as_user" ] || chown -R 65534:65534 "$@"
+}
+
 # limited LOG COMMAND...: COMMAND, its output in LOG, ended with everything
 # under it once it has run --limit seconds: status 124 then.
 limited() {
@@ -295,16 +316,19 @@ build() {
     if [ -n "$fresh" ] || [ ! -f "$work/$1/build/CMakeCache.txt" ]; then
         fresh=
         rm -rf "$work/$1/build"
-        limited "$work/log$1" cmake -S "$work/$1" -B "$work/$1/build" -DDATEWARD_WERROR=ON || return
+        # shellcheck disable=SC2086
+        limited "$work/log$1" $as_user cmake -S "$work/$1" -B "$work/$1/build" -DDATEWARD_WERROR=ON || return
     fi
-    limited "$work/log$1" cmake --build "$work/$1/build" -j "$jobs"
+    # shellcheck disable=SC2086
+    limited "$work/log$1" $as_user cmake --build "$work/$1/build" -j "$jobs"
 }
 
 # suite K [ARGS...]: ctest in worker K's build, with ARGS (none: the whole suite).
 suite() {
     s_k=$1
     shift
-    limited "$work/log$s_k" ctest --test-dir "$work/$s_k/build" --output-on-failure --no-tests=error \
+    # shellcheck disable=SC2086
+    limited "$work/log$s_k" $as_user ctest --test-dir "$work/$s_k/build" --output-on-failure --no-tests=error \
         --stop-on-failure -j "$jobs" "$@"
 }
 
@@ -331,6 +355,7 @@ prepare() {
     cp -a "$work/tree" "$work/$1"
     [ ! -d "$tree/node_modules" ] || ln -s "$tree/node_modules" "$work/$1/node_modules"
     mkdir "$work/tmp$1"
+    own "$work/$1" "$work/tmp$1"
     TMPDIR=$work/tmp$1
     export TMPDIR
     fresh=1
@@ -357,6 +382,7 @@ prepare() {
     fi
     rm -rf "$TMPDIR"
     mkdir "$TMPDIR"
+    own "$TMPDIR"
 }
 
 # worker K: takes the next fault of the sample until none is left, and
@@ -393,6 +419,7 @@ END
         case $file in CMakeLists.txt|*/CMakeLists.txt|*.cmake) fresh=1 ;; esac
         rm -rf "$TMPDIR"
         mkdir "$TMPDIR"
+        own "$TMPDIR"
         seconds=$(($(date +%s) - started))
         printf '%s\t%s\t%s\n' "$taken" "$ended" "$seconds" >> "$work/results.$1"
         case $ended in

@@ -109,9 +109,13 @@ TEST(Mutate, AWrongUseIsRefusedAndNamed)
 }
 
 // The fixture project in a folder of its own, and the names in it.
+// (Its folder open to every user: run as root, the bench runs the faults
+// as nobody.)
 static std::string project()
 {
-    std::string dir = make_temp_dir() + "/limit";
+    std::string top = make_temp_dir(), dir = top + "/limit";
+    fs::permissions(top, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
     fs::copy(SOURCE_DIR "/tests/fixtures/mutate-project", dir);
     return dir;
 }
