@@ -318,6 +318,139 @@ TEST(TestScript, SaysWhatWasSkippedAndWhatTheSessionsTook)
     std::filesystem::remove_all(tree);
 }
 
+// The folders that the records name, each with the file that shows it:
+// a kernel's floppy, a driver's first file; from the records as
+// dos-session.sh describes them.
+static std::map<std::string, std::string> folders_the_records_name()
+{
+    std::map<std::string, std::string> wants;
+    std::istringstream described(run({SOURCE_DIR "/scripts/session/dos-session.sh", "--records"}).out);
+    std::map<std::string, std::string> f;
+    auto take = [&] {
+        if (!f["folder"].empty())
+            wants[f["folder"]] = f["floppy"];
+        if (!f["driver_folder"].empty())
+            wants[f["driver_folder"]] = f["drivers"].substr(0, f["drivers"].find(' '));
+        f.clear();
+    };
+    for (std::string line; std::getline(described, line);) {
+        if (line.rfind("record=", 0) == 0)
+            take();
+        size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            f[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    take();
+    return wants;
+}
+
+// CI's run (.ci/run) in a scratch tree with ../shared/ beside it: the real
+// scripts/, a stand-in test.sh that writes the kernels' folders it was
+// given, and on a PATH of its own, stand-ins for cmake, ctest and apt-get
+// that write how they were called (cmake leaves an empty DATEWARD.COM in
+// each build folder, so that the builds' bytes compare alike), and for
+// clang++ where the row has it. Each folder that the records name and that
+// is not given comes from the folder of ../shared/ that holds its file (an
+// empty file of that name); a folder given is kept; and where one is still
+// lacking after that, CI says so and stops before it builds, since those
+// tests would be skipped. Without clang++, CI installs it.
+TEST(CiRun, TakesEachFolderFromSharedAndStopsWhereOneIsLacking)
+{
+    const std::map<std::string, std::string> wants = folders_the_records_name();
+    ASSERT_EQ(wants.size(), 4u) << "the kernels' three folders and JEMMEX's";
+    ASSERT_EQ(wants.count("DATEWARD_MSDOS"), 1u);
+    ASSERT_EQ(wants.count("DATEWARD_JEMM"), 1u);
+    std::string nproc = run({"nproc"}).out;
+    nproc = nproc.substr(0, nproc.find('\n'));
+    const struct {
+        const char *why;
+        std::string not_shared, given, given_holds; // a folder that ../shared/ lacks; one given, and whether it holds its file
+        bool clang;
+        int status;
+        std::string err;
+    } rows[] = {
+        {"every folder in ../shared/", "", "", "", false, 0, ""},
+        {"a folder given, and clang++ here", "", "DATEWARD_MSDOS", "yes", true, 0, ""},
+        {"../shared/ lacks one", "DATEWARD_JEMM", "", "", true, 1,
+         "DATEWARD_JEMM is not set, and no folder of ../shared holds " + wants.at("DATEWARD_JEMM") + "\n"},
+        {"a folder given without its file", "", "DATEWARD_MSDOS", "", true, 1,
+         "DATEWARD_MSDOS names a folder without " + wants.at("DATEWARD_MSDOS") + ": "},
+    };
+    for (const auto &r : rows) {
+        namespace fs = std::filesystem;
+        std::string top = make_temp_dir(), tree = top + "/tree", bin = top + "/bin", calls = top + "/calls",
+                    given = top + "/given";
+        auto stand_in = [&](const std::string &path, const std::string &body) {
+            std::ofstream(path) << "#!/bin/sh\n" << body;
+            fs::permissions(path, fs::perms::owner_all);
+        };
+        fs::create_directories(tree + "/.ci");
+        fs::create_directories(bin);
+        fs::create_directories(given);
+        fs::copy_file(SOURCE_DIR "/.ci/run", tree + "/.ci/run");
+        fs::create_directory_symlink(SOURCE_DIR "/scripts", tree + "/scripts");
+        for (const char *tool : {"dirname", "basename", "sort", "sed", "tr", "awk", "cat", "ls", "grep", "head", "nproc",
+                                 "cmp", "mkdir"})
+            fs::create_symlink(where(tool), bin + "/" + tool);
+        stand_in(bin + "/cmake", "echo \"cmake $*${CC:+ (CC=$CC CXX=$CXX)}\" >> '" + calls + "'\n"
+                                 "[ \"$3\" != -B ] || { mkdir -p \"$4\" && : > \"$4/DATEWARD.COM\"; }\n");
+        for (const char *tool : {"ctest", "apt-get"})
+            stand_in(bin + "/" + tool, std::string("echo \"") + tool + " $*\" >> '" + calls + "'\n");
+        if (r.clang)
+            stand_in(bin + "/clang++", "");
+        std::string seen = "test.sh", said;
+        for (const auto &w : wants)
+            seen += " " + w.first + "=${" + w.first + "-}";
+        stand_in(tree + "/test.sh", "echo \"" + seen + "\" >> '" + calls + "'\n");
+        // ../shared/: a folder for each, named apart from its variable, and one of other files
+        std::vector<std::string> env = {"PATH=" + bin, "CC", "CXX"};
+        std::string test_sh = "test.sh";
+        for (const auto &w : wants) {
+            std::string folder = top + "/shared/" + w.second + ".d";
+            fs::create_directories(folder);
+            fs::create_directories(top + "/shared/other");
+            std::ofstream(top + "/shared/other/README.md") << "";
+            if (w.first != r.not_shared)
+                std::ofstream(folder + "/" + w.second) << "";
+            if (w.first == r.given) {
+                if (!r.given_holds.empty())
+                    std::ofstream(given + "/" + w.second) << "";
+                env.push_back(w.first + "=" + given);
+                folder = given;
+            } else {
+                env.push_back(w.first);
+                said += w.first + "=" + folder + "\n";
+            }
+            test_sh += " " + w.first + "=" + folder;
+        }
+        run_result got = run({"sh", tree + "/.ci/run"}, env);
+        EXPECT_EQ(got.status, r.status) << r.why << ": " << got.err;
+        if (r.status != 0) {
+            EXPECT_EQ(got.err.substr(0, r.err.size()), r.err) << r.why;
+            EXPECT_NE(got.err.find("CI runs every record: give each folder, or lay its files in a folder of ../shared\n"),
+                      std::string::npos)
+                << r.why << ": " << got.err;
+            EXPECT_EQ(read_file(calls), "") << r.why << ": it went on";
+        } else {
+            EXPECT_EQ(got.out, said) << r.why;
+            std::string ci = "cmake -S . -B build -DDATEWARD_WERROR=ON\n" + test_sh + "\n";
+            if (!r.clang)
+                ci += "apt-get update -qq\napt-get install -y -qq --no-install-recommends clang\n";
+            const struct { const char *dir, *args, *with; } builds[] = {
+                {"build-sanitize", " -DDATEWARD_SANITIZE=ON -DDATEWARD_DOS=OFF", ""},
+                {"build-release", " -DCMAKE_BUILD_TYPE=Release", ""},
+                {"build-clang", "", " (CC=clang CXX=clang++)"},
+            };
+            for (const auto &b : builds)
+                ci += std::string("cmake -S . -B ") + b.dir + " -DDATEWARD_WERROR=ON" + b.args + b.with + "\n" +
+                      "cmake --build " + b.dir + " -j " + nproc + b.with + "\n" + "ctest --test-dir " + b.dir +
+                      " --output-on-failure --no-tests=error -j " + nproc + " -L host|package\n";
+            EXPECT_EQ(read_file(calls), ci) << r.why;
+        }
+        fs::remove_all(top);
+    }
+}
+
 // Where it is not run as root, the set-up installs through sudo, and where
 // there is no sudo it names what is missing and installs nothing; where npm
 // ci fails, it says so with the log. As above: every tool stands in but
