@@ -66,11 +66,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(bin); }
 
-    run_result run_script(const std::vector<std::string> &args)
+    run_result run_script(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
     {
-        std::vector<std::string> argv = {run_sh};
+        std::vector<std::string> argv = {run_sh}, vars = {"PATH=" + bin + ":" + std::getenv("PATH")};
         argv.insert(argv.end(), args.begin(), args.end());
-        return run(argv, {"PATH=" + bin + ":" + std::getenv("PATH")});
+        vars.insert(vars.end(), env.begin(), env.end());
+        return run(argv, vars);
     }
 };
 
@@ -162,6 +163,26 @@ TEST_F(RunScript, AWrongUseStopsBeforeTheSetUp)
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "Not a date: 1900-13-01 (no month 13: give 01 to 12)\n./run.sh --help tells more.\n");
     EXPECT_EQ(read_file(reached), "") << "a wrong use reached the set-up or the build";
+}
+
+// A session that no emulator here can run (a 486, with no kernel's folder
+// given) stops before the set-up, with the status of what is lacking; and
+// a right use configures the build before it builds. Here the set-up is
+// skipped, and cmake writes how it was called, and fails the build.
+TEST_F(RunScript, StopsBeforeTheSetUpWhereNoEmulatorCanRunAndConfiguresBeforeItBuilds)
+{
+    run_result r = run_script({"--cpu", "486"}, {"DATEWARD_NO_SETUP=1", "DATEWARD_FREEDOS", "DATEWARD_MSDOS",
+                                                 "DATEWARD_EDRDOS", "DATEWARD_JEMM"});
+    EXPECT_EQ(r.status, LACKING_STATUS) << r.err;
+    EXPECT_EQ(r.err.rfind("No emulator here can run a session with a processor 486: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "") << "it reached the set-up";
+    EXPECT_EQ(read_file(reached), "") << "it reached the build";
+    std::ofstream(bin + "/cmake") << "#!/bin/sh\necho \"cmake $*\" >> '" << reached << "'\n"
+                                  << "[ \"$1\" != --build ] || exit 97\n";
+    r = run_script({}, {"DATEWARD_NO_SETUP=1"});
+    EXPECT_EQ(r.status, 97) << r.err;
+    EXPECT_EQ(r.out, "Set-up skipped (DATEWARD_NO_SETUP is set): nothing is installed.\n");
+    EXPECT_EQ(read_file(reached), "cmake -S . -B build\ncmake --build build -j " + run({"nproc"}).out);
 }
 
 // The documented way round the set-up, for a system without apt-get or
