@@ -225,6 +225,42 @@ TEST(SetUp, WithoutAptGetNamesWhatIsMissing)
     std::filesystem::remove_all(bin);
 }
 
+// GoogleTest is asked for by its header, in either folder where Debian's
+// compilers look for it, and found where one of them holds gtest.h. In a
+// mount namespace of its own, each folder is empty, or holds an empty
+// gtest.h; the rest as above.
+TEST(SetUp, FindsGoogleTestByItsHeaderInEitherFolder)
+{
+    if (geteuid() != 0 || where("unshare").empty())
+        GTEST_SKIP() << "needs root and unshare";
+    std::string bin = make_temp_dir();
+    for (const char *tool : {"dirname", "git", "id", "mktemp", "cat", "rm", "grep"})
+        std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+    const struct { bool usr, local; } rows[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto &r : rows) {
+        std::string mounts = "mount -t tmpfs none /usr/include && mount -t tmpfs none /usr/local/include";
+        if (r.usr)
+            mounts += " && mkdir /usr/include/gtest && : > /usr/include/gtest/gtest.h";
+        if (r.local)
+            mounts += " && mkdir /usr/local/include/gtest && : > /usr/local/include/gtest/gtest.h";
+        run_result got = run({"unshare", "-m", "sh", "-c", mounts + " && exec env PATH=\"$1\" \"$0\"",
+                              SOURCE_DIR "/scripts/setup.sh", bin},
+                             {"DATEWARD_NO_SETUP"});
+        if (got.err.find("unshare:") == 0 || got.err.find("mount:") == 0)
+            GTEST_SKIP() << "no mount namespace here: " << got.err;
+        std::string which = std::string(r.usr ? "in" : "not in") + " /usr/include, " + (r.local ? "in" : "not in") +
+                            " /usr/local/include";
+        EXPECT_EQ(got.status, 1) << which << ": " << got.err;
+        EXPECT_EQ(got.err.rfind("Missing: CMake (cmake), make, g++, " +
+                                    std::string(r.usr || r.local ? "" : "GoogleTest (its headers, gtest/gtest.h), ") +
+                                    "DOSBox (dosbox), ",
+                                0),
+                  0u)
+            << which << ": " << got.err;
+    }
+    std::filesystem::remove_all(bin);
+}
+
 // The set-up in a scratch tree, with the scripts it asks what each machine
 // and emulator needs (scripts/machines/, scripts/records/).
 static void copy_set_up(const std::string &tree)
@@ -294,6 +330,66 @@ TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
         std::filesystem::remove_all(bin);
         std::filesystem::remove_all(tree);
     }
+}
+
+// A stand-in: a shell script of BODY at PATH.
+static void write_stand_in(const std::string &path, const std::string &body)
+{
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// In BIN, the tools that the set-up runs itself, and each that it asks for
+// but DOSBox and Bochs, as a stand-in that does nothing.
+static void set_up_tools(const std::string &bin)
+{
+    for (const char *tool : {"dirname", "cat", "rm", "grep", "mkdir", "wc", "tail", "env"})
+        std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+    for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git", "groff",
+                             "qemu-system-i386", "node", "sleep"})
+        write_stand_in(bin + "/" + tool, "");
+}
+
+// A lock that another install holds for good: the set-up waits 10 s at a
+// time, 60 times (ten minutes), asking each time again, then gives up with
+// apt-get's output. Here sleep writes how long it was asked to wait, and
+// apt-get finds the lock held on each of its first 100 calls, the bound of
+// a set-up that would wait on.
+TEST(SetUp, GivesUpOnALockHeldForTenMinutes)
+{
+    std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
+    set_up_tools(bin);
+    write_stand_in(bin + "/id", "echo 0\n");
+    write_stand_in(bin + "/sleep", "echo \"sleep $*\" >> '" + calls + "'\n");
+    write_stand_in(bin + "/npm", "echo \"npm $*\" >> '" + calls + "'\n");
+    write_stand_in(bin + "/apt-get", "echo \"$*\" >> '" + calls + "'\n"
+                                     "n=$(($(cat '" + bin + "/count' 2>/dev/null || echo 0) + 1)); echo $n > '" + bin + "/count'\n"
+                                     "[ $n -gt 100 ] || { echo 'E: Could not get lock /var/lib/apt/lists/lock' >&2; exit 100; }\n");
+    copy_set_up(tree);
+    std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
+    run_result r = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
+    std::string update = "-o DPkg::Lock::Timeout=60 update -qq\n", waits, asked;
+    for (int k = 0; k < 60; ++k) {
+        waits += "Waiting for the package manager: another install holds its lock.\n";
+        asked += update + "sleep 10\n";
+    }
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::string got = read_file(calls);
+    auto times = [&](const std::string &line) {
+        size_t n = 0;
+        for (size_t at = got.find(line); at != std::string::npos; at = got.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(times(update), 61u) << "the asks";
+    EXPECT_EQ(times("sleep "), 60u) << "the waits";
+    EXPECT_EQ(times("sleep 10\n"), 60u) << "the waits of 10 s";
+    EXPECT_TRUE(got == asked + update) << "not each wait between two asks";
+    EXPECT_EQ(r.out, "Installing with apt-get (its output in build/setup.log):\n"
+                     "  DOSBox (dosbox)\n  Bochs with its BIOS and text display (bochs)\n" + waits);
+    EXPECT_EQ(r.err, "apt-get update failed; its output (build/setup.log):\n" + read_file(tree + "/build/setup.log"));
+    std::filesystem::remove_all(bin);
+    std::filesystem::remove_all(tree);
 }
 
 // What test.sh ends with, in a copy of it with the set-up skipped, and
@@ -473,64 +569,73 @@ TEST(CiRun, TakesEachFolderFromSharedAndStopsWhereOneIsLacking)
 }
 
 // Where it is not run as root, the set-up installs through sudo, and where
-// there is no sudo it names what is missing and installs nothing; where npm
-// ci fails, it says so with the log. As above: every tool stands in but
-// DOSBox and Bochs, in a copy of the script's folder without node_modules/.
+// there is no sudo it names what is missing and installs nothing; where
+// nothing is missing it needs no root, and begins its log for npm alone;
+// where npm ci fails, it says so with the log; and where it cannot write
+// what it does (its output to a full device), it stops before it installs.
+// As above: every tool stands in but DOSBox and Bochs (or where the row
+// has them all, those too, Bochs by its command alone), in a copy of the
+// script's folder without node_modules/ or build/.
 TEST(SetUp, NeedsRootOrSudoAndShowsAFailingNpm)
 {
     const std::string missing = "Missing: DOSBox (dosbox), Bochs with its BIOS and text display (bochs).\n";
-    const struct { const char *why, *id; bool sudo, npm_fails; int status; } rows[] = {
-        {"as root", "0", false, false, 0},
-        {"through sudo", "1000", true, false, 0},
-        {"without root or sudo", "1000", false, false, 1},
-        {"npm ci fails", "0", false, true, 1},
+    const struct { const char *why, *id; bool sudo, npm_fails, all_there, full; int status; } rows[] = {
+        {"as root", "0", false, false, false, false, 0},
+        {"through sudo", "1000", true, false, false, false, 0},
+        {"without root or sudo", "1000", false, false, false, false, 1},
+        {"npm ci fails", "0", false, true, false, false, 1},
+        {"nothing for apt-get, without root or sudo", "1000", false, false, true, false, 0},
+        {"its output to a full device", "0", false, false, false, true, 1},
     };
     for (const auto &r : rows) {
         std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
-        for (const char *tool : {"dirname", "cat", "rm", "grep", "mkdir", "wc", "tail", "env"})
-            std::filesystem::create_symlink(where(tool), bin + "/" + tool);
-        auto stand_in = [&](const std::string &name, const std::string &body) {
-            std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
-            std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
-        };
-        for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git", "groff",
-                                 "qemu-system-i386", "node", "sleep"})
-            stand_in(tool, "");
-        stand_in("id", std::string("echo ") + r.id + "\n");
+        set_up_tools(bin);
+        write_stand_in(bin + "/id", std::string("echo ") + r.id + "\n");
         if (r.sudo)
-            stand_in("sudo", "echo \"sudo $*\" >> '" + calls + "'\nexec env \"$@\"\n");
-        stand_in("npm", "echo \"npm $*\" >> '" + calls + "'\n" +
-                            (r.npm_fails ? "echo 'npm ERR! could not reach the registry'; exit 1\n" : ""));
-        stand_in("apt-get", "echo \"$*\" >> '" + calls + "'\n");
+            write_stand_in(bin + "/sudo", "echo \"sudo $*\" >> '" + calls + "'\nexec env \"$@\"\n");
+        write_stand_in(bin + "/npm", "echo \"npm $*\" >> '" + calls + "'\necho 'added 1 package'\n" +
+                                         (r.npm_fails ? "echo 'npm ERR! could not reach the registry'; exit 1\n" : ""));
+        write_stand_in(bin + "/apt-get", "echo \"$*\" >> '" + calls + "'\n");
         copy_set_up(tree);
+        if (r.all_there) {
+            for (const char *tool : {"dosbox", "bochs"})
+                write_stand_in(bin + "/" + tool, "");
+            std::ofstream(tree + "/scripts/machines/bochs.sh", std::ios::app)
+                << "bochs_installed() { command -v bochs > /dev/null; }\n";
+        }
         std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
-        run_result got = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
+        run_result got = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"},
+                             r.full ? output{output::device, "/dev/full"} : output{});
         std::string log = read_file(tree + "/build/setup.log");
         const std::string update = "-o DPkg::Lock::Timeout=60 update -qq\n",
                           install = "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox bochs "
                                     "bochs-term bochsbios vgabios\n";
-        const std::string said = "Installing with apt-get (its output in build/setup.log):\n"
-                                 "  DOSBox (dosbox)\n  Bochs with its BIOS and text display (bochs)\n"
-                                 "Installing the test tools that package-lock.json pins (npm ci; its output in "
-                                 "build/setup.log)\n";
+        const std::string apt = "Installing with apt-get (its output in build/setup.log):\n"
+                                "  DOSBox (dosbox)\n  Bochs with its BIOS and text display (bochs)\n",
+                          npm = "Installing the test tools that package-lock.json pins (npm ci; its output in "
+                                "build/setup.log)\n";
         EXPECT_EQ(got.status, r.status) << r.why << ": " << got.err;
         if (std::string(r.why) == "without root or sudo") {
             EXPECT_EQ(got.out, "") << r.why;
             EXPECT_EQ(got.err, missing + "They need root to install, and there is no sudo: install these with the "
                                          "system's own packages, then run again with DATEWARD_NO_SETUP=1.\n");
             EXPECT_EQ(read_file(calls), "") << r.why << ": it reached apt-get or npm";
+        } else if (r.full) {
+            EXPECT_EQ(read_file(calls), "") << r.why << ": it reached apt-get or npm";
         } else if (r.npm_fails) {
-            EXPECT_EQ(got.out, said);
+            EXPECT_EQ(got.out, apt + npm);
             EXPECT_EQ(got.err, "npm ci failed; its output (build/setup.log):\n" + log);
             EXPECT_NE(log.find("npm ERR! could not reach the registry\n"), std::string::npos) << log;
         } else {
-            EXPECT_EQ(got.out, said) << r.why;
+            EXPECT_EQ(got.out, (r.all_there ? "" : apt) + npm) << r.why;
             EXPECT_EQ(got.err, "") << r.why;
             // sudo's line, then apt-get's own, for each call
             const std::string sudo = "sudo DEBIAN_FRONTEND=noninteractive apt-get ";
-            EXPECT_EQ(read_file(calls), (r.sudo ? sudo + update + update + sudo + install + install : update + install) +
+            EXPECT_EQ(read_file(calls), (r.all_there ? "" : r.sudo ? sudo + update + update + sudo + install + install
+                                                                    : update + install) +
                                             "npm ci --no-audit --no-fund\n")
                 << r.why;
+            EXPECT_NE(log.find("added 1 package\n"), std::string::npos) << r.why << ": npm's output not kept: " << log;
         }
         std::filesystem::remove_all(bin);
         std::filesystem::remove_all(tree);
