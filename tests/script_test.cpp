@@ -991,8 +991,8 @@ TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
 // driver files are links to the real ones, with limits of its own (three
 // tries, a second of the clock a try) and two records. Every try of fixture
 // does what a word of FIXTURE says (the try's own, or the last): finish (a
-// run's files and END.TXT), noend (the files without END.TXT), crash (exit
-// 1), hang (the batch started, and DOS said it did not finish: exit 3), slow
+// run's files and END.TXT), noend (the files without END.TXT), crash (25
+// lines of its own, then exit 1), hang (the batch started, and DOS said it did not finish: exit 3), slow
 // (the batch started, then longer than the clock's limit), xcpu or killed
 // (the batch started, then SIGXCPU or SIGKILL, as the processor's limit and
 // timeout -k end a try), and boot- before xcpu or hang: before the batch
@@ -1037,7 +1037,7 @@ protected:
             "                printf 'The fixture ran.\\r\\n' > OUT1.TXT; printf '0\\r\\n' > RC1.TXT; : > SCREEN1.TXT\n"
             "                printf '1999-12-31 08:00:00\\r\\n' | tee BEFORE1.TXT > AFTER1.TXT; : > END.TXT ;;\n"
             "        noend) cp -r \"$dir/disk\" \"$dir/result\" ;;\n"
-            "        crash) return 1 ;;\n"
+            "        crash) i=0; while [ $i -lt 25 ]; do i=$((i + 1)); echo \"the fixture's line $i\"; done; return 1 ;;\n"
             "        hang|boot-hang) return 3 ;;\n"
             "        slow) sleep 10 ;;\n"
             "        xcpu|boot-xcpu) kill -XCPU $$ ;;\n"
@@ -1066,7 +1066,8 @@ protected:
 
 // Each way a session ends, as the driver says it: its message, its exit
 // status, how many tries it took, the line it adds to EMULATOR_LOG, and
-// how each failed try ended in the log beside it.
+// how each failed try ended in the log beside it, with the last 20 lines of
+// the try's log (a crash's: its last 19 lines, and how the try ended).
 TEST_F(SessionDriver, EndsEachWayAsItWent)
 {
     const std::string finished = "", hang = "Fixture: DOS did not finish: the batch did not end within 5 s of the "
@@ -1082,9 +1083,10 @@ TEST_F(SessionDriver, EndsEachWayAsItWent)
         std::string err; // its start
         int tries;       // -1: not tried, and no line in EMULATOR_LOG
         std::string failed_tries; // the statuses of the failed tries, in order
+        bool whole = false;       // the log of the failed tries held whole
     } rows[] = {
         {{"FIXTURE=finish"}, 0, finished, 1, ""},
-        {{"FIXTURE=crash finish"}, 0, finished, 2, "1"},
+        {{"FIXTURE=crash finish"}, 0, finished, 2, "1", true},
         {{"FIXTURE=noend finish"}, 0, finished, 2, "4"}, // ended 0 without END.TXT
         {{"FIXTURE=crash noend finish"}, 0, finished, 3, "1 4"},
         {{"FIXTURE=crash"}, 1, failed, 3, "1 1 1"},
@@ -1126,6 +1128,12 @@ TEST_F(SessionDriver, EndsEachWayAsItWent)
         for (auto it = std::sregex_iterator(failed_log.begin(), failed_log.end(), each); it != std::sregex_iterator(); ++it)
             ended += (ended.empty() ? "" : " ") + (*it)[2].str();
         EXPECT_EQ(ended, r.failed_tries) << call << ": the failed tries\n" << failed_log;
+        if (r.whole) {
+            std::string kept = "== fixture, " + dir + ", try 1: status 1\n";
+            for (int line = 7; line <= 25; ++line)
+                kept += "the fixture's line " + std::to_string(line) + "\n";
+            EXPECT_EQ(failed_log, kept + "try 1: the emulator failed (status 1)\n") << call;
+        }
     }
 }
 
