@@ -997,7 +997,7 @@ TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
 // (the batch started, then SIGXCPU or SIGKILL, as the processor's limit and
 // timeout -k end a try), and boot- before xcpu or hang: before the batch
 // started. FIXTURE_SETUP=fail makes its preparation fail; FIXTURE_SAYS is its
-// boot_says. broken is fixture whose preparation always fails. No emulator
+// boot_says, FIXTURE_SESSION_DATE its session_date. broken is fixture whose preparation always fails. No emulator
 // runs: a session takes a few forks, the slow one a second.
 class SessionDriver : public ::testing::Test {
 protected:
@@ -1021,6 +1021,7 @@ protected:
         std::ofstream(scripts + "/session/limits.sh") << limits;
         std::ofstream(scripts + "/records/fixture.sh") <<
             "name=Fixture\nversion=\"Fixture DOS\"\ncpus=\"386 auto\"\nboot_says=${FIXTURE_SAYS:-}\n"
+            "session_date=${FIXTURE_SESSION_DATE:-}\n"
             "emulator_missing() { :; }\nemulator_first_lines() { :; }\nemulator_last_line() { :; }\n"
             "emulator_prepare() { [ \"${FIXTURE_SETUP:-}\" != fail ] || { echo 'no disk for the fixture'; return 1; }; }\n"
             "emulator_reached_batch() { [ -f \"$dir/batch\" ]; }\n"
@@ -1157,6 +1158,58 @@ TEST_F(SessionDriver, ShowRunsShowsAFailingSessionAndEndsWithOne)
                          "DOS date after:  1999-12-31 08:00:00\n"),
               std::string::npos)
         << r.out;
+}
+
+// What run.sh shows of each session (scripts/show-runs.sh) and the clock it
+// ran on: with the build folder alone, the host's date; the words that its
+// DOS kept the date it booted on, for a date before 1980 on a record whose
+// DOS refuses one (session_date) alone; and where this machine has no clock
+// that can be read, the same main on the stand-in clock, whose date to set
+// goes through a file of TMPDIR, gone afterwards. Here TMPDIR is the test's
+// own, and the stand-in main a script that writes a date there.
+TEST_F(SessionDriver, ShowRunsSaysTheClockOfEachSession)
+{
+    std::string tmp = top + "/tmp";
+    std::filesystem::create_directories(tmp);
+    std::filesystem::create_directories(build + "/tests");
+    std::ofstream(build + "/tests/dateward_fake") << "#!/bin/sh\necho 'The stand-in ran.'\n"
+                                                      "echo '15 3 2000' > \"$DATEWARD_FAKE_RECORD\"\n";
+    std::filesystem::permissions(build + "/tests/dateward_fake", std::filesystem::perms::owner_all);
+    bool clock = false;
+    for (const char *rtc : {"/dev/rtc0", "/dev/rtc"})
+        if (std::filesystem::exists(rtc)) {
+            clock = access(rtc, R_OK) == 0;
+            break;
+        }
+    const std::string kept = " (its DOS takes no date before 1980: it kept the date it booted on)";
+    const struct { std::vector<std::string> args; const char *session_date, *clock, *kept; } rows[] = {
+        {{}, "", "the host's date", ""},
+        {{"1979-12-31"}, "1997-07-01", "1979-12-31 08:00:00", kept.c_str()},
+        {{"1999-12-31"}, "1997-07-01", "1999-12-31 08:00:00", ""},
+        {{"1979-12-31"}, "", "1979-12-31 08:00:00", ""},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> argv = {scripts + "/show-runs.sh", build};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        run_result r = run(argv, {"FIXTURE=finish", "DATEWARD_LINUX_PROGRAM=true", "EMULATOR_LOG=" + log,
+                                  "TMPDIR=" + tmp, std::string("FIXTURE_SESSION_DATE=") + row.session_date});
+        std::string call = row.args.empty() ? "the build folder alone" : row.args[0] + ", " + row.session_date;
+        EXPECT_EQ(r.status, 1) << call << ": " << r.err; // the broken one's
+        EXPECT_NE(r.out.find("== DATEWARD.COM in Fixture (processor: auto), the clock at " + std::string(row.clock) +
+                             " ==\nThe fixture ran.\n(exit status 0)\nDOS date before: 1999-12-31 08:00:00" + row.kept +
+                             "\nDOS date after:  1999-12-31 08:00:00\n"),
+                  std::string::npos)
+            << call << ": " << r.out;
+        if (clock) {
+            EXPECT_NE(r.out.find("/dateward, on this machine's clock ==\n"), std::string::npos) << call << ": " << r.out;
+        } else {
+            EXPECT_NE(r.out.find(" (" + build + "/tests/dateward_fake) ==\nThe stand-in ran.\n(exit status 0)\n"
+                                 "the date it would set: 2000-03-15\n"),
+                      std::string::npos)
+                << call << ": " << r.out;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(tmp)) << call << ": it left a file in TMPDIR";
+    }
 }
 
 // A kernel's folder given relative to where run.sh or test.sh is started
