@@ -985,20 +985,24 @@ TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
     }
 }
 
-// The session driver (scripts/session/dos-session.sh and the tries and
-// endings it shares, session_run in scripts/session/session-tries.sh) as it
-// is, on a record of a known behaviour: a scratch scripts/ folder whose
-// driver files are links to the real ones, with limits of its own (three
-// tries, a second of the clock a try) and two records. Every try of fixture
-// does what a word of FIXTURE says (the try's own, or the last): finish (a
-// run's files and END.TXT), noend (the files without END.TXT), crash (25
-// lines of its own, then exit 1), hang (the batch started, and DOS said it did not finish: exit 3), slow
-// (the batch started, then longer than the clock's limit), xcpu or killed
-// (the batch started, then SIGXCPU or SIGKILL, as the processor's limit and
-// timeout -k end a try), and boot- before xcpu or hang: before the batch
-// started. FIXTURE_SETUP=fail makes its preparation fail; FIXTURE_SAYS is its
-// boot_says, FIXTURE_SESSION_DATE its session_date. broken is fixture whose preparation always fails. No emulator
-// runs: a session takes a few forks, the slow one a second.
+// The session driver (scripts/session/dos-session.sh, boot-session.sh and the
+// tries and endings they share, session_run in
+// scripts/session/session-tries.sh) as it is, on a record of a known
+// behaviour: a scratch scripts/ folder whose driver files are links to the
+// real ones, with limits of its own (three tries, a second of the clock a
+// try) and two records. Every try of fixture does what a word of FIXTURE
+// says (the try's own, or the last): finish (a run's files and END.TXT),
+// noend (the files without END.TXT), crash (25 lines of its own, then exit
+// 1), hang (the batch started, and DOS said it did not finish: exit 3),
+// slow (the batch started, then longer than the clock's limit), xcpu or
+// killed (the batch started, then SIGXCPU or SIGKILL, as the processor's
+// limit and timeout -k end a try), and boot- before xcpu or hang: before the
+// batch started. FIXTURE_SETUP=fail makes its preparation fail; FIXTURE_SAYS
+// is its boot_says, FIXTURE_SESSION_DATE its session_date. broken is fixture
+// whose preparation always fails. A boot of the fixture's own boot files
+// runs on a layout of the fixture's (session/boot-layout.sh), whose try
+// writes what it was given, and whose end fails where FIXTURE_DONE=fail. No
+// emulator runs: a session takes a few forks, the slow one a second.
 class SessionDriver : public ::testing::Test {
 protected:
     std::string top = make_temp_dir(), scripts = top + "/scripts", build = top + "/build", log = top + "/sessions.log";
@@ -1010,8 +1014,8 @@ protected:
         fs::create_directories(scripts + "/session");
         fs::create_directories(top + "/tests/dos/programs");
         fs::create_directories(build);
-        for (const char *f : {"session/dos-session.sh", "session/args.sh", "session/help.sh", "session/records.sh",
-                              "session/session-tries.sh", "show-runs.sh"})
+        for (const char *f : {"session/dos-session.sh", "session/boot-session.sh", "session/args.sh", "session/help.sh",
+                              "session/records.sh", "session/session-tries.sh", "show-runs.sh"})
             fs::create_symlink(SOURCE_DIR "/scripts/" + std::string(f), scripts + "/" + f);
         fs::create_symlink(SOURCE_DIR "/tests/dos/programs/programs.txt", top + "/tests/dos/programs/programs.txt");
         std::string limits = read_file(SOURCE_DIR "/scripts/session/limits.sh");
@@ -1021,7 +1025,7 @@ protected:
         std::ofstream(scripts + "/session/limits.sh") << limits;
         std::ofstream(scripts + "/records/fixture.sh") <<
             "name=Fixture\nversion=\"Fixture DOS\"\ncpus=\"386 auto\"\nboot_says=${FIXTURE_SAYS:-}\n"
-            "session_date=${FIXTURE_SESSION_DATE:-}\n"
+            "session_date=${FIXTURE_SESSION_DATE:-}\nboot_files=\"CONFIG.SYS AUTOEXEC.BAT\"\n"
             "emulator_missing() { :; }\nemulator_first_lines() { :; }\nemulator_last_line() { :; }\n"
             "emulator_prepare() { [ \"${FIXTURE_SETUP:-}\" != fail ] || { echo 'no disk for the fixture'; return 1; }; }\n"
             "emulator_reached_batch() { [ -f \"$dir/batch\" ]; }\n"
@@ -1045,6 +1049,14 @@ protected:
             "        killed) kill -KILL $$ ;;\n"
             "    esac\n"
             "}\n";
+        std::ofstream(scripts + "/session/boot-layout.sh")
+            << "boot_prepare() { :; }\n"
+               "boot_try() {\n"
+               "    mkdir \"$dir/result\"\n"
+               "    printf '%s\\n' \"$boot_disk\" \"$boot_given\" \"$watch\" \"$protected_b\" \"$picture\" \"$picture_text\" "
+               "\"$date\" \"$time\" > \"$dir/given\"\n"
+               "}\n"
+               "boot_done() { [ \"${FIXTURE_DONE:-}\" != fail ] || { echo 'the fixture could not clear up' >&2; return 1; }; }\n";
         // a second record, whose set-up fails at once
         std::ofstream(scripts + "/records/broken.sh")
             << ". \"$here/records/fixture.sh\"\nname=Broken\n"
@@ -1135,6 +1147,40 @@ TEST_F(SessionDriver, EndsEachWayAsItWent)
                 kept += "the fixture's line " + std::to_string(line) + "\n";
             EXPECT_EQ(failed_log, kept + "try 1: the emulator failed (status 1)\n") << call;
         }
+    }
+}
+
+// A kernel's own boot (scripts/session/boot-session.sh): each try is given
+// the disk and the folder of boot files, --watch, --protected's floppy,
+// --picture's file and text (which watch too), and the clock, from the
+// arguments as given; a boot that finished leaves no result folder, and one
+// whose end fails, fails.
+TEST_F(SessionDriver, BootSessionGivesEachTryItsArgumentsAndFailsWhereItsEndFails)
+{
+    std::string disk = top + "/disk.img", boot = top + "/boot", dir = top + "/session";
+    std::ofstream(disk) << "";
+    std::filesystem::create_directories(boot);
+    const struct { std::vector<std::string> args, env; int status; std::string given; } rows[] = {
+        {{"--watch", "1979-12-31", "23:59:00"}, {}, 0, "1\n\n\n\n1979-12-31\n23:59:00\n"},
+        {{"--protected", top + "/b.img", "--picture", top + "/shot.png", "Setting system date to :", "2000-02-29",
+          "00:00:01"},
+         {},
+         0,
+         "1\n" + top + "/b.img\n" + top + "/shot.png\nSetting system date to :\n2000-02-29\n00:00:01\n"},
+        {{"1999-12-31", "08:00:00"}, {"FIXTURE_DONE=fail"}, 1, "\n\n\n\n1999-12-31\n08:00:00\n"},
+    };
+    for (const auto &r : rows) {
+        std::vector<std::string> argv = {scripts + "/session/boot-session.sh", "fixture", build, dir, disk, boot};
+        argv.insert(argv.end(), r.args.begin(), r.args.end());
+        run_result got = run(argv, r.env);
+        std::string call = r.args[0] + (r.env.empty() ? "" : ", " + r.env[0]);
+        EXPECT_EQ(got.status, r.status) << call << ": " << got.err;
+        EXPECT_EQ(read_file(dir + "/given"), disk + "\n" + boot + "\n" + r.given) << call;
+        if (r.status == 0)
+            EXPECT_FALSE(std::filesystem::exists(dir + "/result")) << call;
+        else
+            EXPECT_NE(got.err.find("the fixture could not clear up"), std::string::npos) << call << ": " << got.err;
+        std::filesystem::remove_all(dir);
     }
 }
 
