@@ -481,26 +481,22 @@ TEST(CiRun, TakesEachFolderFromSharedAndStopsWhereOneIsLacking)
     nproc = nproc.substr(0, nproc.find('\n'));
     const struct {
         const char *why;
-        std::string not_shared, given, given_holds; // a folder that ../shared/ lacks; one given, and whether it holds its file
-        bool clang;
+        std::string not_shared, given; // a folder that ../shared/ lacks, and one given
+        bool given_holds, clang;       // the folder given holds its file; clang++ is here
         int status;
         std::string err;
     } rows[] = {
-        {"every folder in ../shared/", "", "", "", false, 0, ""},
-        {"a folder given, and clang++ here", "", "DATEWARD_MSDOS", "yes", true, 0, ""},
-        {"../shared/ lacks one", "DATEWARD_JEMM", "", "", true, 1,
+        {"every folder in ../shared/", "", "", false, false, 0, ""},
+        {"a folder given, and clang++ here", "", "DATEWARD_MSDOS", true, true, 0, ""},
+        {"../shared/ lacks one", "DATEWARD_JEMM", "", false, true, 1,
          "DATEWARD_JEMM is not set, and no folder of ../shared holds " + wants.at("DATEWARD_JEMM") + "\n"},
-        {"a folder given without its file", "", "DATEWARD_MSDOS", "", true, 1,
+        {"a folder given without its file", "", "DATEWARD_MSDOS", false, true, 1,
          "DATEWARD_MSDOS names a folder without " + wants.at("DATEWARD_MSDOS") + ": "},
     };
     for (const auto &r : rows) {
         namespace fs = std::filesystem;
         std::string top = make_temp_dir(), tree = top + "/tree", bin = top + "/bin", calls = top + "/calls",
                     given = top + "/given";
-        auto stand_in = [&](const std::string &path, const std::string &body) {
-            std::ofstream(path) << "#!/bin/sh\n" << body;
-            fs::permissions(path, fs::perms::owner_all);
-        };
         fs::create_directories(tree + "/.ci");
         fs::create_directories(bin);
         fs::create_directories(given);
@@ -509,28 +505,28 @@ TEST(CiRun, TakesEachFolderFromSharedAndStopsWhereOneIsLacking)
         for (const char *tool : {"dirname", "basename", "sort", "sed", "tr", "awk", "cat", "ls", "grep", "head", "nproc",
                                  "cmp", "mkdir"})
             fs::create_symlink(where(tool), bin + "/" + tool);
-        stand_in(bin + "/cmake", "echo \"cmake $*${CC:+ (CC=$CC CXX=$CXX)}\" >> '" + calls + "'\n"
-                                 "[ \"$3\" != -B ] || { mkdir -p \"$4\" && : > \"$4/DATEWARD.COM\"; }\n");
+        write_stand_in(bin + "/cmake", "echo \"cmake $*${CC:+ (CC=$CC CXX=$CXX)}\" >> '" + calls + "'\n"
+                                       "[ \"$3\" != -B ] || { mkdir -p \"$4\" && : > \"$4/DATEWARD.COM\"; }\n");
         for (const char *tool : {"ctest", "apt-get"})
-            stand_in(bin + "/" + tool, std::string("echo \"") + tool + " $*\" >> '" + calls + "'\n");
+            write_stand_in(bin + "/" + tool, std::string("echo \"") + tool + " $*\" >> '" + calls + "'\n");
         if (r.clang)
-            stand_in(bin + "/clang++", "");
+            write_stand_in(bin + "/clang++", "");
         std::string seen = "test.sh", said;
         for (const auto &w : wants)
             seen += " " + w.first + "=${" + w.first + "-}";
-        stand_in(tree + "/test.sh", "echo \"" + seen + "\" >> '" + calls + "'\n");
+        write_stand_in(tree + "/test.sh", "echo \"" + seen + "\" >> '" + calls + "'\n");
         // ../shared/: a folder for each, named apart from its variable, and one of other files
+        fs::create_directories(top + "/shared/other");
+        std::ofstream(top + "/shared/other/README.md") << "";
         std::vector<std::string> env = {"PATH=" + bin, "CC", "CXX"};
         std::string test_sh = "test.sh";
         for (const auto &w : wants) {
             std::string folder = top + "/shared/" + w.second + ".d";
             fs::create_directories(folder);
-            fs::create_directories(top + "/shared/other");
-            std::ofstream(top + "/shared/other/README.md") << "";
             if (w.first != r.not_shared)
                 std::ofstream(folder + "/" + w.second) << "";
             if (w.first == r.given) {
-                if (!r.given_holds.empty())
+                if (r.given_holds)
                     std::ofstream(given + "/" + w.second) << "";
                 env.push_back(w.first + "=" + given);
                 folder = given;
