@@ -467,8 +467,8 @@ static std::map<std::string, std::string> folders_the_records_name()
 // that write how they were called (cmake leaves an empty DATEWARD.COM in
 // each build folder, so that the builds' bytes compare alike), and for
 // clang++ where the row has it. Each folder that the records name and that
-// is not given comes from the folder of ../shared/ that holds its file (an
-// empty file of that name); a folder given is kept; and where one is still
+// is not given comes from the first folder of ../shared/ that holds its
+// file (an empty file of that name); a folder given is kept; and where one is still
 // lacking after that, CI says so and stops before it builds, since those
 // tests would be skipped. Without clang++, CI installs it.
 TEST(CiRun, TakesEachFolderFromSharedAndStopsWhereOneIsLacking)
@@ -515,7 +515,10 @@ TEST(CiRun, TakesEachFolderFromSharedAndStopsWhereOneIsLacking)
         for (const auto &w : wants)
             seen += " " + w.first + "=${" + w.first + "-}";
         write_stand_in(tree + "/test.sh", "echo \"" + seen + "\" >> '" + calls + "'\n");
-        // ../shared/: a folder for each, named apart from its variable, and one of other files
+        // ../shared/: a folder for each, named apart from its variable; one
+        // after them that holds a copy of each, and another file, which the
+        // first folder found wins over; and one before them that holds a
+        // folder of each name, which is no file
         fs::create_directories(top + "/shared/other");
         std::ofstream(top + "/shared/other/README.md") << "";
         std::vector<std::string> env = {"PATH=" + bin, "CC", "CXX"};
@@ -523,8 +526,11 @@ TEST(CiRun, TakesEachFolderFromSharedAndStopsWhereOneIsLacking)
         for (const auto &w : wants) {
             std::string folder = top + "/shared/" + w.second + ".d";
             fs::create_directories(folder);
-            if (w.first != r.not_shared)
+            fs::create_directories(top + "/shared/0/" + w.second);
+            if (w.first != r.not_shared) {
                 std::ofstream(folder + "/" + w.second) << "";
+                std::ofstream(top + "/shared/other/" + w.second) << "";
+            }
             if (w.first == r.given) {
                 if (r.given_holds)
                     std::ofstream(given + "/" + w.second) << "";
