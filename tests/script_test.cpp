@@ -66,11 +66,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(bin); }
 
-    run_result run_script(const std::vector<std::string> &args)
+    run_result run_script(const std::vector<std::string> &args, const std::vector<std::string> &env = {})
     {
-        std::vector<std::string> argv = {run_sh};
+        std::vector<std::string> argv = {run_sh}, vars = {"PATH=" + bin + ":" + std::getenv("PATH")};
         argv.insert(argv.end(), args.begin(), args.end());
-        return run(argv, {"PATH=" + bin + ":" + std::getenv("PATH")});
+        vars.insert(vars.end(), env.begin(), env.end());
+        return run(argv, vars);
     }
 };
 
@@ -164,6 +165,26 @@ TEST_F(RunScript, AWrongUseStopsBeforeTheSetUp)
     EXPECT_EQ(read_file(reached), "") << "a wrong use reached the set-up or the build";
 }
 
+// A session that no emulator here can run (a 486, with no kernel's folder
+// given) stops before the set-up, with the status of what is lacking; and
+// a right use configures the build before it builds. Here the set-up is
+// skipped, and cmake writes how it was called, and fails the build.
+TEST_F(RunScript, StopsBeforeTheSetUpWhereNoEmulatorCanRunAndConfiguresBeforeItBuilds)
+{
+    run_result r = run_script({"--cpu", "486"}, {"DATEWARD_NO_SETUP=1", "DATEWARD_FREEDOS", "DATEWARD_MSDOS",
+                                                 "DATEWARD_EDRDOS", "DATEWARD_JEMM"});
+    EXPECT_EQ(r.status, LACKING_STATUS) << r.err;
+    EXPECT_EQ(r.err.rfind("No emulator here can run a session with a processor 486: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "") << "it reached the set-up";
+    EXPECT_EQ(read_file(reached), "") << "it reached the build";
+    std::ofstream(bin + "/cmake") << "#!/bin/sh\necho \"cmake $*\" >> '" << reached << "'\n"
+                                  << "[ \"$1\" != --build ] || exit 97\n";
+    r = run_script({}, {"DATEWARD_NO_SETUP=1"});
+    EXPECT_EQ(r.status, 97) << r.err;
+    EXPECT_EQ(r.out, "Set-up skipped (DATEWARD_NO_SETUP is set): nothing is installed.\n");
+    EXPECT_EQ(read_file(reached), "cmake -S . -B build\ncmake --build build -j " + run({"nproc"}).out);
+}
+
 // The documented way round the set-up, for a system without apt-get or
 // with the tools installed by hand: nothing is installed or asked for.
 TEST_F(RunScript, TheSetUpCanBeSkipped)
@@ -201,6 +222,42 @@ TEST(SetUp, WithoutAptGetNamesWhatIsMissing)
                      "Bochs with its BIOS and text display (bochs), Node.js (node), npm.\n"
                      "This system has no apt-get: install these with the system's own packages, then run again "
                      "with DATEWARD_NO_SETUP=1.\n");
+    std::filesystem::remove_all(bin);
+}
+
+// GoogleTest is asked for by its header, in either folder where Debian's
+// compilers look for it, and found where one of them holds gtest.h. In a
+// mount namespace of its own, each folder is empty, or holds an empty
+// gtest.h; the rest as above.
+TEST(SetUp, FindsGoogleTestByItsHeaderInEitherFolder)
+{
+    if (geteuid() != 0 || where("unshare").empty())
+        GTEST_SKIP() << "needs root and unshare";
+    std::string bin = make_temp_dir();
+    for (const char *tool : {"dirname", "git", "id", "mktemp", "cat", "rm", "grep"})
+        std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+    const struct { bool usr, local; } rows[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto &r : rows) {
+        std::string mounts = "mount -t tmpfs none /usr/include && mount -t tmpfs none /usr/local/include";
+        if (r.usr)
+            mounts += " && mkdir /usr/include/gtest && : > /usr/include/gtest/gtest.h";
+        if (r.local)
+            mounts += " && mkdir /usr/local/include/gtest && : > /usr/local/include/gtest/gtest.h";
+        run_result got = run({"unshare", "-m", "sh", "-c", mounts + " && exec env PATH=\"$1\" \"$0\"",
+                              SOURCE_DIR "/scripts/setup.sh", bin},
+                             {"DATEWARD_NO_SETUP"});
+        if (got.err.find("unshare:") == 0 || got.err.find("mount:") == 0)
+            GTEST_SKIP() << "no mount namespace here: " << got.err;
+        std::string which = std::string(r.usr ? "in" : "not in") + " /usr/include, " + (r.local ? "in" : "not in") +
+                            " /usr/local/include";
+        EXPECT_EQ(got.status, 1) << which << ": " << got.err;
+        EXPECT_EQ(got.err.rfind("Missing: CMake (cmake), make, g++, " +
+                                    std::string(r.usr || r.local ? "" : "GoogleTest (its headers, gtest/gtest.h), ") +
+                                    "DOSBox (dosbox), ",
+                                0),
+                  0u)
+            << which << ": " << got.err;
+    }
     std::filesystem::remove_all(bin);
 }
 
@@ -275,6 +332,66 @@ TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
     }
 }
 
+// A stand-in: a shell script of BODY at PATH.
+static void write_stand_in(const std::string &path, const std::string &body)
+{
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// In BIN, the tools that the set-up runs itself, and each that it asks for
+// but DOSBox and Bochs, as a stand-in that does nothing.
+static void set_up_tools(const std::string &bin)
+{
+    for (const char *tool : {"dirname", "cat", "rm", "grep", "mkdir", "wc", "tail", "env"})
+        std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+    for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git", "groff",
+                             "qemu-system-i386", "node", "sleep"})
+        write_stand_in(bin + "/" + tool, "");
+}
+
+// A lock that another install holds for good: the set-up waits 10 s at a
+// time, 60 times (ten minutes), asking each time again, then gives up with
+// apt-get's output. Here sleep writes how long it was asked to wait, and
+// apt-get finds the lock held on each of its first 100 calls, the bound of
+// a set-up that would wait on.
+TEST(SetUp, GivesUpOnALockHeldForTenMinutes)
+{
+    std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
+    set_up_tools(bin);
+    write_stand_in(bin + "/id", "echo 0\n");
+    write_stand_in(bin + "/sleep", "echo \"sleep $*\" >> '" + calls + "'\n");
+    write_stand_in(bin + "/npm", "echo \"npm $*\" >> '" + calls + "'\n");
+    write_stand_in(bin + "/apt-get", "echo \"$*\" >> '" + calls + "'\n"
+                                     "n=$(($(cat '" + bin + "/count' 2>/dev/null || echo 0) + 1)); echo $n > '" + bin + "/count'\n"
+                                     "[ $n -gt 100 ] || { echo 'E: Could not get lock /var/lib/apt/lists/lock' >&2; exit 100; }\n");
+    copy_set_up(tree);
+    std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
+    run_result r = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
+    std::string update = "-o DPkg::Lock::Timeout=60 update -qq\n", waits, asked;
+    for (int k = 0; k < 60; ++k) {
+        waits += "Waiting for the package manager: another install holds its lock.\n";
+        asked += update + "sleep 10\n";
+    }
+    EXPECT_EQ(r.status, 1) << r.err;
+    std::string got = read_file(calls);
+    auto times = [&](const std::string &line) {
+        size_t n = 0;
+        for (size_t at = got.find(line); at != std::string::npos; at = got.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(times(update), 61u) << "the asks";
+    EXPECT_EQ(times("sleep "), 60u) << "the waits";
+    EXPECT_EQ(times("sleep 10\n"), 60u) << "the waits of 10 s";
+    EXPECT_TRUE(got == asked + update) << "not each wait between two asks";
+    EXPECT_EQ(r.out, "Installing with apt-get (its output in build/setup.log):\n"
+                     "  DOSBox (dosbox)\n  Bochs with its BIOS and text display (bochs)\n" + waits);
+    EXPECT_EQ(r.err, "apt-get update failed; its output (build/setup.log):\n" + read_file(tree + "/build/setup.log"));
+    std::filesystem::remove_all(bin);
+    std::filesystem::remove_all(tree);
+}
+
 // What test.sh ends with, in a copy of it with the set-up skipped, and
 // stand-ins for cmake and for ctest that writes the logs the tests leave:
 // its arguments go to ctest after test.sh's own; a line for each reason
@@ -318,65 +435,209 @@ TEST(TestScript, SaysWhatWasSkippedAndWhatTheSessionsTook)
     std::filesystem::remove_all(tree);
 }
 
+// The folders that the records name, each with the file that shows it:
+// a kernel's floppy, a driver's first file; from the records as
+// dos-session.sh describes them.
+static std::map<std::string, std::string> folders_the_records_name()
+{
+    std::map<std::string, std::string> wants;
+    std::istringstream described(run({SOURCE_DIR "/scripts/session/dos-session.sh", "--records"}).out);
+    std::map<std::string, std::string> f;
+    auto take = [&] {
+        if (!f["folder"].empty())
+            wants[f["folder"]] = f["floppy"];
+        if (!f["driver_folder"].empty())
+            wants[f["driver_folder"]] = f["drivers"].substr(0, f["drivers"].find(' '));
+        f.clear();
+    };
+    for (std::string line; std::getline(described, line);) {
+        if (line.rfind("record=", 0) == 0)
+            take();
+        size_t eq = line.find('=');
+        if (eq != std::string::npos)
+            f[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    take();
+    return wants;
+}
+
+// CI's run (.ci/run) in a scratch tree with ../shared/ beside it: the real
+// scripts/, a stand-in test.sh that writes the kernels' folders it was
+// given, and on a PATH of its own, stand-ins for cmake, ctest and apt-get
+// that write how they were called (cmake leaves an empty DATEWARD.COM in
+// each build folder, so that the builds' bytes compare alike), and for
+// clang++ where the row has it. Each folder that the records name and that
+// is not given comes from the first folder of ../shared/ that holds its
+// file (an empty file of that name); a folder given is kept; and where one is still
+// lacking after that, CI says so and stops before it builds, since those
+// tests would be skipped. Without clang++, CI installs it.
+TEST(CiRun, TakesEachFolderFromSharedAndStopsWhereOneIsLacking)
+{
+    const std::map<std::string, std::string> wants = folders_the_records_name();
+    ASSERT_EQ(wants.size(), 4u) << "the kernels' three folders and JEMMEX's";
+    ASSERT_EQ(wants.count("DATEWARD_MSDOS"), 1u);
+    ASSERT_EQ(wants.count("DATEWARD_JEMM"), 1u);
+    std::string nproc = run({"nproc"}).out;
+    nproc = nproc.substr(0, nproc.find('\n'));
+    const struct {
+        const char *why;
+        std::string not_shared, given; // a folder that ../shared/ lacks, and one given
+        bool given_holds, clang;       // the folder given holds its file; clang++ is here
+        int status;
+        std::string err;
+    } rows[] = {
+        {"every folder in ../shared/", "", "", false, false, 0, ""},
+        {"a folder given, and clang++ here", "", "DATEWARD_MSDOS", true, true, 0, ""},
+        {"../shared/ lacks one", "DATEWARD_JEMM", "", false, true, 1,
+         "DATEWARD_JEMM is not set, and no folder of ../shared holds " + wants.at("DATEWARD_JEMM") + "\n"},
+        {"a folder given without its file", "", "DATEWARD_MSDOS", false, true, 1,
+         "DATEWARD_MSDOS names a folder without " + wants.at("DATEWARD_MSDOS") + ": "},
+    };
+    for (const auto &r : rows) {
+        namespace fs = std::filesystem;
+        std::string top = make_temp_dir(), tree = top + "/tree", bin = top + "/bin", calls = top + "/calls",
+                    given = top + "/given";
+        fs::create_directories(tree + "/.ci");
+        fs::create_directories(bin);
+        fs::create_directories(given);
+        fs::copy_file(SOURCE_DIR "/.ci/run", tree + "/.ci/run");
+        fs::create_directory_symlink(SOURCE_DIR "/scripts", tree + "/scripts");
+        for (const char *tool : {"dirname", "basename", "sort", "sed", "tr", "awk", "cat", "ls", "grep", "head", "nproc",
+                                 "cmp", "mkdir"})
+            fs::create_symlink(where(tool), bin + "/" + tool);
+        write_stand_in(bin + "/cmake", "echo \"cmake $*${CC:+ (CC=$CC CXX=$CXX)}\" >> '" + calls + "'\n"
+                                       "[ \"$3\" != -B ] || { mkdir -p \"$4\" && : > \"$4/DATEWARD.COM\"; }\n");
+        for (const char *tool : {"ctest", "apt-get"})
+            write_stand_in(bin + "/" + tool, std::string("echo \"") + tool + " $*\" >> '" + calls + "'\n");
+        if (r.clang)
+            write_stand_in(bin + "/clang++", "");
+        std::string seen = "test.sh", said;
+        for (const auto &w : wants)
+            seen += " " + w.first + "=${" + w.first + "-}";
+        write_stand_in(tree + "/test.sh", "echo \"" + seen + "\" >> '" + calls + "'\n");
+        // ../shared/: a folder for each, named apart from its variable; one
+        // after them that holds a copy of each, and another file, which the
+        // first folder found wins over; and one before them that holds a
+        // folder of each name, which is no file
+        fs::create_directories(top + "/shared/other");
+        std::ofstream(top + "/shared/other/README.md") << "";
+        std::vector<std::string> env = {"PATH=" + bin, "CC", "CXX"};
+        std::string test_sh = "test.sh";
+        for (const auto &w : wants) {
+            std::string folder = top + "/shared/" + w.second + ".d";
+            fs::create_directories(folder);
+            fs::create_directories(top + "/shared/0/" + w.second);
+            if (w.first != r.not_shared) {
+                std::ofstream(folder + "/" + w.second) << "";
+                std::ofstream(top + "/shared/other/" + w.second) << "";
+            }
+            if (w.first == r.given) {
+                if (r.given_holds)
+                    std::ofstream(given + "/" + w.second) << "";
+                env.push_back(w.first + "=" + given);
+                folder = given;
+            } else {
+                env.push_back(w.first);
+                said += w.first + "=" + folder + "\n";
+            }
+            test_sh += " " + w.first + "=" + folder;
+        }
+        run_result got = run({"sh", tree + "/.ci/run"}, env);
+        EXPECT_EQ(got.status, r.status) << r.why << ": " << got.err;
+        if (r.status != 0) {
+            EXPECT_EQ(got.err.substr(0, r.err.size()), r.err) << r.why;
+            EXPECT_NE(got.err.find("CI runs every record: give each folder, or lay its files in a folder of ../shared\n"),
+                      std::string::npos)
+                << r.why << ": " << got.err;
+            EXPECT_EQ(read_file(calls), "") << r.why << ": it went on";
+        } else {
+            EXPECT_EQ(got.out, said) << r.why;
+            std::string ci = "cmake -S . -B build -DDATEWARD_WERROR=ON\n" + test_sh + "\n";
+            if (!r.clang)
+                ci += "apt-get update -qq\napt-get install -y -qq --no-install-recommends clang\n";
+            const struct { const char *dir, *args, *with; } builds[] = {
+                {"build-sanitize", " -DDATEWARD_SANITIZE=ON -DDATEWARD_DOS=OFF", ""},
+                {"build-release", " -DCMAKE_BUILD_TYPE=Release", ""},
+                {"build-clang", "", " (CC=clang CXX=clang++)"},
+            };
+            for (const auto &b : builds)
+                ci += std::string("cmake -S . -B ") + b.dir + " -DDATEWARD_WERROR=ON" + b.args + b.with + "\n" +
+                      "cmake --build " + b.dir + " -j " + nproc + b.with + "\n" + "ctest --test-dir " + b.dir +
+                      " --output-on-failure --no-tests=error -j " + nproc + " -L host|package\n";
+            EXPECT_EQ(read_file(calls), ci) << r.why;
+        }
+        fs::remove_all(top);
+    }
+}
+
 // Where it is not run as root, the set-up installs through sudo, and where
-// there is no sudo it names what is missing and installs nothing; where npm
-// ci fails, it says so with the log. As above: every tool stands in but
-// DOSBox and Bochs, in a copy of the script's folder without node_modules/.
+// there is no sudo it names what is missing and installs nothing; where
+// nothing is missing it needs no root, and begins its log for npm alone;
+// where npm ci fails, it says so with the log; and where it cannot write
+// what it does (its output to a full device), it stops before it installs.
+// As above: every tool stands in but DOSBox and Bochs (or where the row
+// has them all, those too, Bochs by its command alone), in a copy of the
+// script's folder without node_modules/ or build/.
 TEST(SetUp, NeedsRootOrSudoAndShowsAFailingNpm)
 {
     const std::string missing = "Missing: DOSBox (dosbox), Bochs with its BIOS and text display (bochs).\n";
-    const struct { const char *why, *id; bool sudo, npm_fails; int status; } rows[] = {
-        {"as root", "0", false, false, 0},
-        {"through sudo", "1000", true, false, 0},
-        {"without root or sudo", "1000", false, false, 1},
-        {"npm ci fails", "0", false, true, 1},
+    const struct { const char *why, *id; bool sudo, npm_fails, all_there, full; int status; } rows[] = {
+        {"as root", "0", false, false, false, false, 0},
+        {"through sudo", "1000", true, false, false, false, 0},
+        {"without root or sudo", "1000", false, false, false, false, 1},
+        {"npm ci fails", "0", false, true, false, false, 1},
+        {"nothing for apt-get, without root or sudo", "1000", false, false, true, false, 0},
+        {"its output to a full device", "0", false, false, false, true, 1},
     };
     for (const auto &r : rows) {
         std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
-        for (const char *tool : {"dirname", "cat", "rm", "grep", "mkdir", "wc", "tail", "env"})
-            std::filesystem::create_symlink(where(tool), bin + "/" + tool);
-        auto stand_in = [&](const std::string &name, const std::string &body) {
-            std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
-            std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
-        };
-        for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git", "groff",
-                                 "qemu-system-i386", "node", "sleep"})
-            stand_in(tool, "");
-        stand_in("id", std::string("echo ") + r.id + "\n");
+        set_up_tools(bin);
+        write_stand_in(bin + "/id", std::string("echo ") + r.id + "\n");
         if (r.sudo)
-            stand_in("sudo", "echo \"sudo $*\" >> '" + calls + "'\nexec env \"$@\"\n");
-        stand_in("npm", "echo \"npm $*\" >> '" + calls + "'\n" +
-                            (r.npm_fails ? "echo 'npm ERR! could not reach the registry'; exit 1\n" : ""));
-        stand_in("apt-get", "echo \"$*\" >> '" + calls + "'\n");
+            write_stand_in(bin + "/sudo", "echo \"sudo $*\" >> '" + calls + "'\nexec env \"$@\"\n");
+        write_stand_in(bin + "/npm", "echo \"npm $*\" >> '" + calls + "'\necho 'added 1 package'\n" +
+                                         (r.npm_fails ? "echo 'npm ERR! could not reach the registry'; exit 1\n" : ""));
+        write_stand_in(bin + "/apt-get", "echo \"$*\" >> '" + calls + "'\n");
         copy_set_up(tree);
+        if (r.all_there) {
+            for (const char *tool : {"dosbox", "bochs"})
+                write_stand_in(bin + "/" + tool, "");
+            std::ofstream(tree + "/scripts/machines/bochs.sh", std::ios::app)
+                << "bochs_installed() { command -v bochs > /dev/null; }\n";
+        }
         std::filesystem::copy_file(SOURCE_DIR "/package-lock.json", tree + "/package-lock.json");
-        run_result got = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"});
+        run_result got = run({tree + "/scripts/setup.sh"}, {"PATH=" + bin, "DATEWARD_NO_SETUP"},
+                             r.full ? output{output::device, "/dev/full"} : output{});
         std::string log = read_file(tree + "/build/setup.log");
         const std::string update = "-o DPkg::Lock::Timeout=60 update -qq\n",
                           install = "-o DPkg::Lock::Timeout=60 install -y -qq --no-install-recommends dosbox bochs "
                                     "bochs-term bochsbios vgabios\n";
-        const std::string said = "Installing with apt-get (its output in build/setup.log):\n"
-                                 "  DOSBox (dosbox)\n  Bochs with its BIOS and text display (bochs)\n"
-                                 "Installing the test tools that package-lock.json pins (npm ci; its output in "
-                                 "build/setup.log)\n";
+        const std::string apt = "Installing with apt-get (its output in build/setup.log):\n"
+                                "  DOSBox (dosbox)\n  Bochs with its BIOS and text display (bochs)\n",
+                          npm = "Installing the test tools that package-lock.json pins (npm ci; its output in "
+                                "build/setup.log)\n";
         EXPECT_EQ(got.status, r.status) << r.why << ": " << got.err;
         if (std::string(r.why) == "without root or sudo") {
             EXPECT_EQ(got.out, "") << r.why;
             EXPECT_EQ(got.err, missing + "They need root to install, and there is no sudo: install these with the "
                                          "system's own packages, then run again with DATEWARD_NO_SETUP=1.\n");
             EXPECT_EQ(read_file(calls), "") << r.why << ": it reached apt-get or npm";
+        } else if (r.full) {
+            EXPECT_EQ(read_file(calls), "") << r.why << ": it reached apt-get or npm";
         } else if (r.npm_fails) {
-            EXPECT_EQ(got.out, said);
+            EXPECT_EQ(got.out, apt + npm);
             EXPECT_EQ(got.err, "npm ci failed; its output (build/setup.log):\n" + log);
             EXPECT_NE(log.find("npm ERR! could not reach the registry\n"), std::string::npos) << log;
         } else {
-            EXPECT_EQ(got.out, said) << r.why;
+            EXPECT_EQ(got.out, (r.all_there ? "" : apt) + npm) << r.why;
             EXPECT_EQ(got.err, "") << r.why;
             // sudo's line, then apt-get's own, for each call
             const std::string sudo = "sudo DEBIAN_FRONTEND=noninteractive apt-get ";
-            EXPECT_EQ(read_file(calls), (r.sudo ? sudo + update + update + sudo + install + install : update + install) +
+            EXPECT_EQ(read_file(calls), (r.all_there ? "" : r.sudo ? sudo + update + update + sudo + install + install
+                                                                    : update + install) +
                                             "npm ci --no-audit --no-fund\n")
                 << r.why;
+            EXPECT_NE(log.find("added 1 package\n"), std::string::npos) << r.why << ": npm's output not kept: " << log;
         }
         std::filesystem::remove_all(bin);
         std::filesystem::remove_all(tree);
@@ -667,7 +928,12 @@ TEST_F(ScriptUse, AWrongUseIsRefusedBeforeWhatIsLacking)
         {"session/dos-session.sh", {"freedos", build, dir + "/out", "--rows", rows}, "Not a date: 1999-13-01 (no month 13: give 01 to 12)"},
         {"session/dos-session.sh", {"nosuch", build, dir + "/out"}, "No such emulator: nosuch (give one of: "},
         {"session/dos-session.sh", {"--describe"}, "usage: "},
+        {"session/dos-session.sh", {"freedos", build}, "usage: "},
+        {"session/dos-session.sh", {"dosbox", build, dir + "/out", "--full-disk"},
+         "DOSBox writes even to a full disk: no --full-disk"},
         {"session/boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--bogus"}, "Not an option: --bogus"},
+        {"session/boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--picture", dir + "/boot.png"},
+         "--picture needs a file and the text to wait for"},
         {"session/boot-session.sh", {"freedos", build, dir + "/out", disk, boot, "--watch", "1979-13-45"},
          "Not a date: 1979-13-45 (no month 13: give 01 to 12)"},
         {"session/boot-session.sh", {"freedos", build, dir + "/out", dir + "/none", boot},
@@ -721,20 +987,24 @@ TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
     }
 }
 
-// The session driver (scripts/session/dos-session.sh and the tries and
-// endings it shares, session_run in scripts/session/session-tries.sh) as it
-// is, on a record of a known behaviour: a scratch scripts/ folder whose
-// driver files are links to the real ones, with limits of its own (three
-// tries, a second of the clock a try) and two records. Every try of fixture
-// does what a word of FIXTURE says (the try's own, or the last): finish (a
-// run's files and END.TXT), noend (the files without END.TXT), crash (exit
-// 1), hang (the batch started, and DOS said it did not finish: exit 3), slow
-// (the batch started, then longer than the clock's limit), xcpu or killed
-// (the batch started, then SIGXCPU or SIGKILL, as the processor's limit and
-// timeout -k end a try), and boot- before xcpu or hang: before the batch
-// started. FIXTURE_SETUP=fail makes its preparation fail; FIXTURE_SAYS is its
-// boot_says. broken is fixture whose preparation always fails. No emulator
-// runs: a session takes a few forks, the slow one a second.
+// The session driver (scripts/session/dos-session.sh, boot-session.sh and the
+// tries and endings they share, session_run in
+// scripts/session/session-tries.sh) as it is, on a record of a known
+// behaviour: a scratch scripts/ folder whose driver files are links to the
+// real ones, with limits of its own (three tries, a second of the clock a
+// try) and two records. Every try of fixture does what a word of FIXTURE
+// says (the try's own, or the last): finish (a run's files and END.TXT),
+// noend (the files without END.TXT), crash (25 lines of its own, then exit
+// 1), hang (the batch started, and DOS said it did not finish: exit 3),
+// slow (the batch started, then longer than the clock's limit), xcpu or
+// killed (the batch started, then SIGXCPU or SIGKILL, as the processor's
+// limit and timeout -k end a try), and boot- before xcpu or hang: before the
+// batch started. FIXTURE_SETUP=fail makes its preparation fail; FIXTURE_SAYS
+// is its boot_says, FIXTURE_SESSION_DATE its session_date. broken is fixture
+// whose preparation always fails. A boot of the fixture's own boot files
+// runs on a layout of the fixture's (session/boot-layout.sh), whose try
+// writes what it was given, and whose end fails where FIXTURE_DONE=fail. No
+// emulator runs: a session takes a few forks, the slow one a second.
 class SessionDriver : public ::testing::Test {
 protected:
     std::string top = make_temp_dir(), scripts = top + "/scripts", build = top + "/build", log = top + "/sessions.log";
@@ -746,8 +1016,8 @@ protected:
         fs::create_directories(scripts + "/session");
         fs::create_directories(top + "/tests/dos/programs");
         fs::create_directories(build);
-        for (const char *f : {"session/dos-session.sh", "session/args.sh", "session/help.sh", "session/records.sh",
-                              "session/session-tries.sh", "show-runs.sh"})
+        for (const char *f : {"session/dos-session.sh", "session/boot-session.sh", "session/args.sh", "session/help.sh",
+                              "session/records.sh", "session/session-tries.sh", "show-runs.sh"})
             fs::create_symlink(SOURCE_DIR "/scripts/" + std::string(f), scripts + "/" + f);
         fs::create_symlink(SOURCE_DIR "/tests/dos/programs/programs.txt", top + "/tests/dos/programs/programs.txt");
         std::string limits = read_file(SOURCE_DIR "/scripts/session/limits.sh");
@@ -757,6 +1027,7 @@ protected:
         std::ofstream(scripts + "/session/limits.sh") << limits;
         std::ofstream(scripts + "/records/fixture.sh") <<
             "name=Fixture\nversion=\"Fixture DOS\"\ncpus=\"386 auto\"\nboot_says=${FIXTURE_SAYS:-}\n"
+            "session_date=${FIXTURE_SESSION_DATE:-}\nboot_files=\"CONFIG.SYS AUTOEXEC.BAT\"\n"
             "emulator_missing() { :; }\nemulator_first_lines() { :; }\nemulator_last_line() { :; }\n"
             "emulator_prepare() { [ \"${FIXTURE_SETUP:-}\" != fail ] || { echo 'no disk for the fixture'; return 1; }; }\n"
             "emulator_reached_batch() { [ -f \"$dir/batch\" ]; }\n"
@@ -773,13 +1044,21 @@ protected:
             "                printf 'The fixture ran.\\r\\n' > OUT1.TXT; printf '0\\r\\n' > RC1.TXT; : > SCREEN1.TXT\n"
             "                printf '1999-12-31 08:00:00\\r\\n' | tee BEFORE1.TXT > AFTER1.TXT; : > END.TXT ;;\n"
             "        noend) cp -r \"$dir/disk\" \"$dir/result\" ;;\n"
-            "        crash) return 1 ;;\n"
+            "        crash) i=0; while [ $i -lt 25 ]; do i=$((i + 1)); echo \"the fixture's line $i\"; done; return 1 ;;\n"
             "        hang|boot-hang) return 3 ;;\n"
             "        slow) sleep 10 ;;\n"
             "        xcpu|boot-xcpu) kill -XCPU $$ ;;\n"
             "        killed) kill -KILL $$ ;;\n"
             "    esac\n"
             "}\n";
+        std::ofstream(scripts + "/session/boot-layout.sh")
+            << "boot_prepare() { :; }\n"
+               "boot_try() {\n"
+               "    mkdir \"$dir/result\"\n"
+               "    printf '%s\\n' \"$boot_disk\" \"$boot_given\" \"$watch\" \"$protected_b\" \"$picture\" \"$picture_text\" "
+               "\"$date\" \"$time\" > \"$dir/given\"\n"
+               "}\n"
+               "boot_done() { [ \"${FIXTURE_DONE:-}\" != fail ] || { echo 'the fixture could not clear up' >&2; return 1; }; }\n";
         // a second record, whose set-up fails at once
         std::ofstream(scripts + "/records/broken.sh")
             << ". \"$here/records/fixture.sh\"\nname=Broken\n"
@@ -802,7 +1081,8 @@ protected:
 
 // Each way a session ends, as the driver says it: its message, its exit
 // status, how many tries it took, the line it adds to EMULATOR_LOG, and
-// how each failed try ended in the log beside it.
+// how each failed try ended in the log beside it, with the last 20 lines of
+// the try's log (a crash's: its last 19 lines, and how the try ended).
 TEST_F(SessionDriver, EndsEachWayAsItWent)
 {
     const std::string finished = "", hang = "Fixture: DOS did not finish: the batch did not end within 5 s of the "
@@ -818,9 +1098,10 @@ TEST_F(SessionDriver, EndsEachWayAsItWent)
         std::string err; // its start
         int tries;       // -1: not tried, and no line in EMULATOR_LOG
         std::string failed_tries; // the statuses of the failed tries, in order
+        bool whole = false;       // the log of the failed tries held whole
     } rows[] = {
         {{"FIXTURE=finish"}, 0, finished, 1, ""},
-        {{"FIXTURE=crash finish"}, 0, finished, 2, "1"},
+        {{"FIXTURE=crash finish"}, 0, finished, 2, "1", true},
         {{"FIXTURE=noend finish"}, 0, finished, 2, "4"}, // ended 0 without END.TXT
         {{"FIXTURE=crash noend finish"}, 0, finished, 3, "1 4"},
         {{"FIXTURE=crash"}, 1, failed, 3, "1 1 1"},
@@ -862,6 +1143,46 @@ TEST_F(SessionDriver, EndsEachWayAsItWent)
         for (auto it = std::sregex_iterator(failed_log.begin(), failed_log.end(), each); it != std::sregex_iterator(); ++it)
             ended += (ended.empty() ? "" : " ") + (*it)[2].str();
         EXPECT_EQ(ended, r.failed_tries) << call << ": the failed tries\n" << failed_log;
+        if (r.whole) {
+            std::string kept = "== fixture, " + dir + ", try 1: status 1\n";
+            for (int line = 7; line <= 25; ++line)
+                kept += "the fixture's line " + std::to_string(line) + "\n";
+            EXPECT_EQ(failed_log, kept + "try 1: the emulator failed (status 1)\n") << call;
+        }
+    }
+}
+
+// A kernel's own boot (scripts/session/boot-session.sh): each try is given
+// the disk and the folder of boot files, --watch, --protected's floppy,
+// --picture's file and text (which watch too), and the clock, from the
+// arguments as given; a boot that finished leaves no result folder, and one
+// whose end fails, fails.
+TEST_F(SessionDriver, BootSessionGivesEachTryItsArgumentsAndFailsWhereItsEndFails)
+{
+    std::string disk = top + "/disk.img", boot = top + "/boot", dir = top + "/session";
+    std::ofstream(disk) << "";
+    std::filesystem::create_directories(boot);
+    const struct { std::vector<std::string> args, env; int status; std::string given; } rows[] = {
+        {{"--watch", "1979-12-31", "23:59:00"}, {}, 0, "1\n\n\n\n1979-12-31\n23:59:00\n"},
+        {{"--protected", top + "/b.img", "--picture", top + "/shot.png", "Setting system date to :", "2000-02-29",
+          "00:00:01"},
+         {},
+         0,
+         "1\n" + top + "/b.img\n" + top + "/shot.png\nSetting system date to :\n2000-02-29\n00:00:01\n"},
+        {{"1999-12-31", "08:00:00"}, {"FIXTURE_DONE=fail"}, 1, "\n\n\n\n1999-12-31\n08:00:00\n"},
+    };
+    for (const auto &r : rows) {
+        std::vector<std::string> argv = {scripts + "/session/boot-session.sh", "fixture", build, dir, disk, boot};
+        argv.insert(argv.end(), r.args.begin(), r.args.end());
+        run_result got = run(argv, r.env);
+        std::string call = r.args[0] + (r.env.empty() ? "" : ", " + r.env[0]);
+        EXPECT_EQ(got.status, r.status) << call << ": " << got.err;
+        EXPECT_EQ(read_file(dir + "/given"), disk + "\n" + boot + "\n" + r.given) << call;
+        if (r.status == 0)
+            EXPECT_FALSE(std::filesystem::exists(dir + "/result")) << call;
+        else
+            EXPECT_NE(got.err.find("the fixture could not clear up"), std::string::npos) << call << ": " << got.err;
+        std::filesystem::remove_all(dir);
     }
 }
 
@@ -885,6 +1206,58 @@ TEST_F(SessionDriver, ShowRunsShowsAFailingSessionAndEndsWithOne)
                          "DOS date after:  1999-12-31 08:00:00\n"),
               std::string::npos)
         << r.out;
+}
+
+// What run.sh shows of each session (scripts/show-runs.sh) and the clock it
+// ran on: with the build folder alone, the host's date; the words that its
+// DOS kept the date it booted on, for a date before 1980 on a record whose
+// DOS refuses one (session_date) alone; and where this machine has no clock
+// that can be read, the same main on the stand-in clock, whose date to set
+// goes through a file of TMPDIR, gone afterwards. Here TMPDIR is the test's
+// own, and the stand-in main a script that writes a date there.
+TEST_F(SessionDriver, ShowRunsSaysTheClockOfEachSession)
+{
+    std::string tmp = top + "/tmp";
+    std::filesystem::create_directories(tmp);
+    std::filesystem::create_directories(build + "/tests");
+    std::ofstream(build + "/tests/dateward_fake") << "#!/bin/sh\necho 'The stand-in ran.'\n"
+                                                      "echo '15 3 2000' > \"$DATEWARD_FAKE_RECORD\"\n";
+    std::filesystem::permissions(build + "/tests/dateward_fake", std::filesystem::perms::owner_all);
+    bool clock = false;
+    for (const char *rtc : {"/dev/rtc0", "/dev/rtc"})
+        if (std::filesystem::exists(rtc)) {
+            clock = access(rtc, R_OK) == 0;
+            break;
+        }
+    const std::string kept = " (its DOS takes no date before 1980: it kept the date it booted on)";
+    const struct { std::vector<std::string> args; const char *session_date, *clock, *kept; } rows[] = {
+        {{}, "", "the host's date", ""},
+        {{"1979-12-31"}, "1997-07-01", "1979-12-31 08:00:00", kept.c_str()},
+        {{"1999-12-31"}, "1997-07-01", "1999-12-31 08:00:00", ""},
+        {{"1979-12-31"}, "", "1979-12-31 08:00:00", ""},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> argv = {scripts + "/show-runs.sh", build};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        run_result r = run(argv, {"FIXTURE=finish", "DATEWARD_LINUX_PROGRAM=true", "EMULATOR_LOG=" + log,
+                                  "TMPDIR=" + tmp, std::string("FIXTURE_SESSION_DATE=") + row.session_date});
+        std::string call = row.args.empty() ? "the build folder alone" : row.args[0] + ", " + row.session_date;
+        EXPECT_EQ(r.status, 1) << call << ": " << r.err; // the broken one's
+        EXPECT_NE(r.out.find("== DATEWARD.COM in Fixture (processor: auto), the clock at " + std::string(row.clock) +
+                             " ==\nThe fixture ran.\n(exit status 0)\nDOS date before: 1999-12-31 08:00:00" + row.kept +
+                             "\nDOS date after:  1999-12-31 08:00:00\n"),
+                  std::string::npos)
+            << call << ": " << r.out;
+        if (clock) {
+            EXPECT_NE(r.out.find("/dateward, on this machine's clock ==\n"), std::string::npos) << call << ": " << r.out;
+        } else {
+            EXPECT_NE(r.out.find(" (" + build + "/tests/dateward_fake) ==\nThe stand-in ran.\n(exit status 0)\n"
+                                 "the date it would set: 2000-03-15\n"),
+                      std::string::npos)
+                << call << ": " << r.out;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(tmp)) << call << ": it left a file in TMPDIR";
+    }
 }
 
 // A kernel's folder given relative to where run.sh or test.sh is started

@@ -62,6 +62,7 @@
 #   AGAIN.TXT     what DATEWARD.COM says when it runs once more after them
 #   DATEWARD.COM  the program as the boot left it on the disk
 #   PAUSES.TXT    how many times the boot stopped at a pause and was answered
+#   KERNEL.log    the boot session's log (the record's name: msdos4.log)
 #   seabios.log   SeaBIOS's own account of the boot (bochs.log on Bochs)
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)

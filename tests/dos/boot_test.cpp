@@ -2,6 +2,8 @@
 // it (scripts/session/kernel-boot.sh), then booted through its own boot files
 // with the README's lines, on each clock the rows give.
 
+#include <set>
+
 #include "harness.h"
 
 // The boots, the next longest tests, come before the short ones (the
@@ -167,6 +169,39 @@ protected:
     // As a SvarDOS user meets PKG: the five files under DOSDIR (BIN is
     // DOSDIR itself), a second install refused, LIST, UPDATE with the same
     // file, and RM, which takes away what the install put there.
+    // What kernel-boot.sh's header says it leaves in DIR, and nothing more:
+    // what the way's install and removal said and left, the program, and a
+    // folder for each row, which holds what the boot left and the sessions'
+    // logs; the installed disk, the install's boot files and each row's disk
+    // are gone (and so is LINES.TXT, read before DIR's .TXT files go).
+    void left_as_said() const
+    {
+        const std::set<std::string> booted = {"BEFORE.TXT", "AFTER.TXT", "SCREEN.TXT", "AGAIN.TXT", "DATEWARD.COM",
+                                              "PAUSES.TXT"};
+        std::set<std::string> said = {"DATEWARD.COM"}, left;
+        const std::map<std::string, std::set<std::string>> by_way = {
+            {"fdinst", {"FDINST.TXT", "FILES.TXT", "DATEWARD.LST", "RM.TXT", "FILESRM.TXT"}},
+            {"pkg", {"PKG.TXT", "PKG2.TXT", "LIST.TXT", "UPDATE.TXT", "FILES.TXT", "RM.TXT", "FILESRM.TXT"}},
+        };
+        if (by_way.count(way()))
+            said.insert(by_way.at(way()).begin(), by_way.at(way()).end());
+        for (const boot_row &r : boots) {
+            said.insert(r.label);
+            for (const auto &f : std::filesystem::directory_iterator(dir + "/" + r.label)) {
+                std::string name = f.path().filename().string();
+                bool log = name.size() > 4 && name.substr(name.size() - 4) == ".log";
+                EXPECT_TRUE(log || booted.count(name))
+                    << "left in the row's folder: " << r.label << "/" << name;
+            }
+        }
+        for (const auto &f : std::filesystem::directory_iterator(dir))
+            left.insert(f.path().filename().string());
+        std::string names;
+        for (const std::string &n : left)
+            names += " " + n;
+        EXPECT_TRUE(left == said) << "left in DIR:" << names;
+    }
+
     void installed_by_pkg() const
     {
         const char *extracted = "appinfo\\dateward.lsm -> C:\\SVARDOS\\appinfo\\\r\n"
@@ -216,6 +251,7 @@ TEST_P(KernelBoot, InstallsAndRunsTheRelease)
         }
         EXPECT_EQ(b.pauses, x.pauses) << "pauses answered";
     }
+    left_as_said();
     if (way() == "fdinst")
         installed_by_fdinst();
     if (way() == "pkg")
