@@ -85,19 +85,21 @@ TEST(Session, NamesHoldForEveryRowCount)
 // The driver records each run as the program left it, in the rows of one
 // session: EXITWITH.COM exits with the status its argument gives, once and
 // again (--again), and RUN.BAT's IF ERRORLEVEL lines write 0, 1 or 2+ for
-// each run; with a word more it writes a line of every printable character
-// to standard error, between four that are not, which SCREEN.COM reads back
-// off the screen, wrapped at 80 columns, with a dot for each of the four
-// (and a screen that nothing was written to, as blank). The same session
-// holds bytes of other test programs of their own to a known answer, which
-// are the same on every DOS: KEYS.COM asked for its count with no copy
-// resident says 0; CHECKDAT.COM started with the direction flag set (ROOM.COM
-// /D) writes the DOS date and time, and the clock's time and date, as the
-// CHECKDAT.COM DATE that the batch runs before and after it reads them; and
-// DAYWALK.COM, whose own count goes a day short on 2000-02-29, names that
-// day as the first that differs, with its numbers, stops there and exits 1
-// (a walk that tried it again for ever would not end). The batch is the
-// same on every DOS: the cheapest record that can run here serves.
+// each run; with text after the number it writes to standard error every
+// printable character and those on each side of them, which SCREEN.COM
+// reads back off the screen, wrapped at 80 columns, with a dot for each that
+// is not printable (and a screen that nothing was written to, as blank).
+// The same session holds bytes of other test programs of their own to a
+// known answer, which are the same on every DOS: KEYS.COM asked for its
+// count with no copy resident says 0; CHECKDAT.COM started with the
+// direction flag set (ROOM.COM /D) writes the DOS date and time, and the
+// clock's time and date, as the CHECKDAT.COM DATE that the batch runs
+// before and after it reads them; and DAYWALK.COM, whose own count goes a
+// day short on 2000-02-29, names that day as the first that differs, with
+// its numbers, stops there and exits 1, walking the turns of 2000 or every
+// day of it (a walk that tried the day again for ever would not end). The
+// batch is the same on every DOS: the cheapest record that can run here
+// serves.
 TEST(Session, RecordsEachRunAsTheProgramLeftIt)
 {
     const std::string key = describe("dosbox").missing().empty() ? "dosbox" : "dosbox-x";
@@ -106,10 +108,14 @@ TEST(Session, RecordsEachRunAsTheProgramLeftIt)
         GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
     const struct { const char *row, *rc, *again; } rows[] = {
         {"2000-01-01 -- 0", "0", ""}, {"--again -- 1", "1", "1"}, {"-- 2", "2+", ""}, {"--again -- 255", "2+", "2+"},
-        {"-- 0 LINE", "0", ""}, {"--program KEYS", "0", ""},
+        {"-- 1 LINE", "1", ""}, {"--program KEYS", "0", ""},
         {"--room 65536 --entry df --program CHECKDAT -- DATE", "0", ""},
-        {"--program DAYWALK -- 2000 2000 TURNS 20000229", "1", ""}};
-    const size_t line = 5, keys = 6, checkdat = 7, daywalk = 8;
+        {"--program DAYWALK -- 2000 2000 TURNS 20000229", "1", ""}, {"--program DAYWALK -- 2000 2000 20000229", "1", ""}};
+    const size_t line = 5, keys = 6, checkdat = 7, daywalk = 8; // and each row after it
+    std::string shown = "."; // EXITWITH.COM's 1Fh to 80h, as SCREEN.COM writes them
+    for (char c = ' '; c <= '~'; ++c)
+        shown += c;
+    shown += "..";
     std::string dir = make_temp_dir();
     std::ofstream list(dir + "/rows");
     for (const auto &r : rows)
@@ -126,8 +132,7 @@ TEST(Session, RecordsEachRunAsTheProgramLeftIt)
         EXPECT_EQ(read_file(f + "RC" + n + ".TXT"), rows[k - 1].rc + std::string("\r\n"));
         EXPECT_EQ(first_line(f + "RCAGN" + n + ".TXT"), rows[k - 1].again);
         EXPECT_EQ(lines_not_blank(read_file(f + "SCREEN" + n + ".TXT")),
-                  k != line ? "" : ".. !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklm\n"
-                                   "nopqrstuvwxyz{|}~..\n");
+                  k != line ? "" : shown.substr(0, 80) + "\n" + shown.substr(80) + "\n");
         // DOS's seconds of the day before the run and after it, a second wider
         std::time_t from = seconds(before) % 86400 - 1, to = seconds(after) % 86400 + 1;
         if (k == keys) {
@@ -141,7 +146,7 @@ TEST(Session, RecordsEachRunAsTheProgramLeftIt)
             EXPECT_TRUE(m[2] >= clock_before.substr(0, 8) && m[2] <= clock_after.substr(0, 8)) << m[2];
             EXPECT_EQ(m[3], clock_before.substr(9));
             EXPECT_EQ(first_line(f + "ROOM" + n + ".TXT").substr(0, 38), "loaded in 65536 bytes, the stack took ");
-        } else if (k == daywalk) {
+        } else if (k >= daywalk) {
             // at 00:00:00 where DOS takes the time, or else at DOS's own
             std::smatch m;
             ASSERT_TRUE(std::regex_search(out, m, std::regex("^The first day that differs: 2000-02-29 at (\\d+) s"))) << out;

@@ -14,10 +14,10 @@
 // 00:00:00 and 23:59:59: each year's last and first day, 28 February to
 // 1 March of each leap year, and each month's last and first day in 1999,
 // 2000 and 2001.
-// A day last, "DAYWALK FIRST LAST [OWN | TURNS] CCYYMMDD", makes its own
-// count go a day short from that day on, as a count that left out a day
-// would: the walk then meets a day that differs there or at the next day it
-// walks, which is how its report of one is tested.
+// A day of those years last, "DAYWALK FIRST LAST [OWN | TURNS] CCYYMMDD",
+// makes its own count go a day short from that day on, as a count that left
+// out a day would: the walk then meets a day that differs there or at the
+// next day it walks, which is how its report of one is tested.
 
 #include <cstdio>
 #include <ctime>
@@ -121,9 +121,10 @@ static char mode_at(const char *&p)
     return '?';
 }
 
-// The day of eight digits, CCYYMMDD, at p as that number, and then the
-// line's end; 0 where the line ends at once, 1 where something else stands.
-static unsigned long day_at(const char *p)
+// The day of eight digits, CCYYMMDD, at p as that number, in the years
+// first to last, and then the line's end; 0 where the line ends at once, 1
+// where anything else stands.
+static unsigned long day_at(const char *p, unsigned first, unsigned last)
 {
     while (*p == ' ')
         ++p;
@@ -132,7 +133,7 @@ static unsigned long day_at(const char *p)
     unsigned long year = year_at(p), month_day = year_at(p);
     while (*p == ' ')
         ++p;
-    return year && month_day && *p == '\r' ? year * 10000 + month_day : 1;
+    return year >= first && year <= last && month_day && *p == '\r' ? year * 10000 + month_day : 1;
 }
 
 // Is the day one where DOSes differ (TURNS)? last: its month's last day.
@@ -150,7 +151,7 @@ int main()
     asm("movl $0x81, %0" : "=r"(command)); // the command line, in this program's segment
     unsigned first = year_at(command), end = year_at(command);
     char mode = mode_at(command);
-    unsigned long short_from = day_at(command); // the day its count goes short from
+    unsigned long short_from = day_at(command, first, end); // the day its count goes short from
     if (first < 1980 || end > 2099 || end < first || mode == '?' || short_from == 1) {
         std::cout << "usage: DAYWALK FIRST LAST [OWN | TURNS] [CCYYMMDD] (years from 1980 to 2099)" << std::endl;
         return 2;

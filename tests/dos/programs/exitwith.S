@@ -1,12 +1,12 @@
 # EXITWITH.COM: "EXITWITH N" exits with the status N (0 to 255, in
 # decimal; any other text ends the number), and writes nothing: a program
 # of a known end, for the session driver's own test, which holds the
-# status RUN.BAT records for each row to the one the program left.
-# "EXITWITH N WORD", with any word after the number, first writes to
-# standard error, so to the screen, a line of every printable character,
-# 20h to 7Eh, between the two that are not on each side of them (01h and
-# 1Fh before, 7Fh and FFh after): what SCREEN.COM must read back, with a
-# dot for each of the four. 8086 code.
+# status RUN.BAT records for each row to the one the program left. With
+# anything after the number, "EXITWITH N TEXT" (a blank that the shell
+# leaves there too), it first writes the characters 1Fh to 80h to the
+# screen, through standard error: every printable one, 20h to 7Eh, and
+# those on each side of them, which are not (1Fh; 7Fh, and 80h above it),
+# for SCREEN.COM to read back with a dot for each of the three. 8086 code.
 
         .code16
         .section .start, "ax"
@@ -34,15 +34,8 @@ _start:
         lodsb
         dec     %cx
         jmp     2b
-3:      add     $'0', %al               # what ends the number: a word after it?
-5:      cmp     $' ', %al
-        jne     6f
-        jcxz    4f
-        lodsb
-        dec     %cx
-        jmp     5b
-6:      push    %bx
-        mov     $0x40, %ah              # the line, to standard error
+3:      push    %bx                     # anything after the number: the
+        mov     $0x40, %ah              # characters first, to standard error
         mov     $2, %bx
         mov     $line_end - line, %cx
         mov     $line, %dx
@@ -52,14 +45,11 @@ _start:
         mov     $0x4c, %ah
         int     $0x21
 
-line:   .byte   0x01, 0x1f
-        c = ' '
-        .rept   '~' - ' ' + 1
+        c = 0x1f
+line:   .rept   0x80 - 0x1f + 1
         .byte   c
         c = c + 1
         .endr
-        .byte   0x7f, 0xff
-        .ascii  "\r\n"
 line_end:
 
         .section .note.GNU-stack, "", @progbits
