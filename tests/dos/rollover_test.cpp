@@ -7,8 +7,9 @@
 // The night the program exists for, on every DOS kernel's record: the
 // machine starts so that DOS has booted three seconds before midnight on
 // 1999-12-31 (the record's boot_seconds before that), and the program runs
-// once the real-time clock has passed midnight, with nothing written to the
-// clock by the test. What the BIOS reads then is its record's
+// once the real-time clock has passed midnight, as soon after it as a row
+// runs after the clock it set (MIDNIGHT.COM waits for it), with nothing
+// written to the clock by the test. What the BIOS reads then is its record's
 // rollover_bios, as CHECKDAT.COM reads it (1Ah/04h) just before the run:
 // SeaBIOS goes on giving century 19h, so 01/01/1900, and the program
 // repairs the date; Bochs's BIOS counts the century on, so 01/01/2000, and
@@ -43,6 +44,11 @@ TEST_P(Rollover, TheClocksOwnTurnIntoTheYear2000)
         SCOPED_TRACE(shown(r, d));
         const std::string bios = e().field("rollover_bios");
         EXPECT_EQ(d.clock_before.substr(0, 3), "00:") << "the run came before the clock passed midnight";
+        // MIDNIGHT.COM ends at its first reading after midnight, and the run
+        // follows it as a row follows the clock it set (times_of)
+        row_times allowed = times_of(e(), false);
+        EXPECT_LE(seconds("2000-01-01 " + d.clock_before) - seconds("2000-01-01 00:00:00"), allowed.late + allowed.clock)
+            << "the run came long after the clock passed midnight, at " << d.clock_before;
         EXPECT_EQ(d.bios_before, bios) << "what the BIOS read after midnight";
         EXPECT_EQ(d.bios_after, "01/01/2000") << "what the BIOS read after the run";
         EXPECT_EQ(d.errors, "");

@@ -82,19 +82,40 @@ TEST(Session, NamesHoldForEveryRowCount)
     std::filesystem::remove_all(dir);
 }
 
-// The driver records each exit status as the program left it: EXITWITH.COM
-// exits with the status its argument gives, in the rows of one session,
-// once and again (--again), and RUN.BAT's IF ERRORLEVEL lines write 0, 1
-// or 2+ for each run. The batch is the same on every DOS: the cheapest
-// record that can run here serves.
-TEST(Session, RecordsEachStatusAsTheProgramLeftIt)
+// The driver records each run as the program left it, in the rows of one
+// session: EXITWITH.COM exits with the status its argument gives, once and
+// again (--again), and RUN.BAT's IF ERRORLEVEL lines write 0, 1 or 2+ for
+// each run; with text after the number it writes to standard error every
+// printable character and those on each side of them, which SCREEN.COM
+// reads back off the screen, wrapped at 80 columns, with a dot for each that
+// is not printable (and a screen that nothing was written to, as blank).
+// The same session holds bytes of other test programs of their own to a
+// known answer, which are the same on every DOS: KEYS.COM asked for its
+// count with no copy resident says 0; CHECKDAT.COM started with the
+// direction flag set (ROOM.COM /D) writes the DOS date and time, and the
+// clock's time and date, as the CHECKDAT.COM DATE that the batch runs
+// before and after it reads them; and DAYWALK.COM, whose own count goes a
+// day short on 2000-02-29, names that day as the first that differs, with
+// its numbers, stops there and exits 1, walking the turns of 2000 or every
+// day of it (a walk that tried the day again for ever would not end). The
+// batch is the same on every DOS: the cheapest record that can run here
+// serves.
+TEST(Session, RecordsEachRunAsTheProgramLeftIt)
 {
     const std::string key = describe("dosbox").missing().empty() ? "dosbox" : "dosbox-x";
     const emulator &e = describe(key);
     if (!e.missing().empty())
         GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
     const struct { const char *row, *rc, *again; } rows[] = {
-        {"-- 0", "0", ""}, {"--again -- 1", "1", "1"}, {"-- 2", "2+", ""}, {"--again -- 255", "2+", "2+"}};
+        {"2000-01-01 -- 0", "0", ""}, {"--again -- 1", "1", "1"}, {"-- 2", "2+", ""}, {"--again -- 255", "2+", "2+"},
+        {"-- 1 LINE", "1", ""}, {"--program KEYS", "0", ""},
+        {"--room 65536 --entry df --program CHECKDAT -- DATE", "0", ""},
+        {"--program DAYWALK -- 2000 2000 TURNS 20000229", "1", ""}, {"--program DAYWALK -- 2000 2000 20000229", "1", ""}};
+    const size_t line = 5, keys = 6, checkdat = 7, daywalk = 8; // and each row after it
+    std::string shown = "."; // EXITWITH.COM's 1Fh to 80h, as SCREEN.COM writes them
+    for (char c = ' '; c <= '~'; ++c)
+        shown += c;
+    shown += "..";
     std::string dir = make_temp_dir();
     std::ofstream list(dir + "/rows");
     for (const auto &r : rows)
@@ -104,10 +125,48 @@ TEST(Session, RecordsEachStatusAsTheProgramLeftIt)
                        session_env());
     ASSERT_EQ(r.status, 0) << r.err;
     for (size_t k = 1; k <= std::size(rows); ++k) {
-        std::string f = dir + "/session/", n = std::to_string(k);
-        EXPECT_EQ(read_file(f + "RC" + n + ".TXT"), rows[k - 1].rc + std::string("\r\n")) << rows[k - 1].row;
-        EXPECT_EQ(first_line(f + "RCAGN" + n + ".TXT"), rows[k - 1].again) << rows[k - 1].row;
-        EXPECT_EQ(read_file(f + "OUT" + n + ".TXT"), "") << rows[k - 1].row;
+        SCOPED_TRACE(rows[k - 1].row);
+        std::string f = dir + "/session/", n = std::to_string(k), out = read_file(f + "OUT" + n + ".TXT");
+        std::string before = first_line(f + "BEFORE" + n + ".TXT"), after = first_line(f + "AFTER" + n + ".TXT");
+        std::string clock_before = second_line(f + "BEFORE" + n + ".TXT"), clock_after = second_line(f + "AFTER" + n + ".TXT");
+        EXPECT_EQ(read_file(f + "RC" + n + ".TXT"), rows[k - 1].rc + std::string("\r\n"));
+        EXPECT_EQ(first_line(f + "RCAGN" + n + ".TXT"), rows[k - 1].again);
+        EXPECT_EQ(lines_not_blank(read_file(f + "SCREEN" + n + ".TXT")),
+                  k != line ? "" : shown.substr(0, 80) + "\n" + shown.substr(80) + "\n");
+        // DOS's seconds of the day before the run and after it, a second wider
+        std::time_t from = seconds(before) % 86400 - 1, to = seconds(after) % 86400 + 1;
+        if (k == keys) {
+            EXPECT_EQ(out, "0\r\n");
+        } else if (k == checkdat) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(out, m, std::regex("(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\r\n"
+                                                        "(\\d\\d:\\d\\d:\\d\\d) (\\d\\d/\\d\\d/\\d{4})\r\n"))) << out;
+            EXPECT_EQ(m[1].str().substr(0, 10), before.substr(0, 10));
+            EXPECT_TRUE(seconds(m[1]) >= seconds(before) && seconds(m[1]) <= seconds(after)) << m[1];
+            EXPECT_TRUE(m[2] >= clock_before.substr(0, 8) && m[2] <= clock_after.substr(0, 8)) << m[2];
+            EXPECT_EQ(m[3], clock_before.substr(9));
+            EXPECT_EQ(first_line(f + "ROOM" + n + ".TXT").substr(0, 38), "loaded in 65536 bytes, the stack took ");
+        } else if (k >= daywalk) {
+            // at 00:00:00 where DOS takes the time, or else at DOS's own
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(out, m, std::regex("^The first day that differs: 2000-02-29 at (\\d+) s"))) << out;
+            std::time_t s = std::stol(m[1]), day = seconds("2000-02-29 00:00:00");
+            if (e.flag("takes_time"))
+                EXPECT_EQ(s, 0);
+            else
+                EXPECT_TRUE(s >= from && s <= to) << s << " s, where DOS's time was " << before << " to " << after;
+            char text[32];
+            std::tm t{};
+            std::time_t at = day + s;
+            gmtime_r(&at, &t);
+            std::strftime(text, sizeof text, "%a %b %d %H:%M:%S %Y", &t);
+            EXPECT_EQ(out, "The first day that differs: 2000-02-29 at " + std::to_string(s) + " s: \r\ntime " +
+                               std::to_string(day + s) + ", counted " + std::to_string(day + s - 86400) +
+                               "; localtime 2000-02-29 day 2, the text " + text + "\r\n");
+            EXPECT_EQ(after.substr(0, 10), "2000-02-29") << "the walk did not stop at the day that differs";
+        } else {
+            EXPECT_EQ(out, "");
+        }
     }
     if (!HasFailure())
         std::filesystem::remove_all(dir);

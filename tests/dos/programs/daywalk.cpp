@@ -14,6 +14,10 @@
 // 00:00:00 and 23:59:59: each year's last and first day, 28 February to
 // 1 March of each leap year, and each month's last and first day in 1999,
 // 2000 and 2001.
+// A day of those years last, "DAYWALK FIRST LAST [OWN | TURNS] CCYYMMDD",
+// makes its own count go a day short from that day on, as a count that left
+// out a day would: the walk then meets a day that differs there or at the
+// next day it walks, which is how its report of one is tested.
 
 #include <cstdio>
 #include <ctime>
@@ -95,23 +99,41 @@ static bool matches(const day_count &c, unsigned set_at, bool set_day, bool take
            text[0] == name[0] && text[1] == name[1] && text[2] == name[2];
 }
 
-// The word after the years: 'O' for OWN, 'T' for TURNS, 0 for none, '?'
-// for any other.
-static char mode_at(const char *p)
+// The word after the years, which p moves past: 'O' for OWN, 'T' for TURNS,
+// 0 for none (the line ends, or a day follows), '?' for any other.
+static char mode_at(const char *&p)
 {
     while (*p == ' ')
         ++p;
-    if (*p == '\r')
+    if (*p == '\r' || (*p >= '0' && *p <= '9'))
         return 0;
     static const char *const words[2] = {"OWN", "TURNS"};
     for (const char *word : words) {
         const char *q = p;
         while (*word && *q == *word)
             ++q, ++word;
-        if (!*word && (*q == ' ' || *q == '\r'))
-            return *p;
+        if (!*word && (*q == ' ' || *q == '\r')) {
+            char mode = *p;
+            p = q;
+            return mode;
+        }
     }
     return '?';
+}
+
+// The day of eight digits, CCYYMMDD, at p as that number, in the years
+// first to last, and then the line's end; 0 where the line ends at once, 1
+// where anything else stands.
+static unsigned long day_at(const char *p, unsigned first, unsigned last)
+{
+    while (*p == ' ')
+        ++p;
+    if (*p == '\r')
+        return 0;
+    unsigned long year = year_at(p), month_day = year_at(p);
+    while (*p == ' ')
+        ++p;
+    return year >= first && year <= last && month_day && *p == '\r' ? year * 10000 + month_day : 1;
 }
 
 // Is the day one where DOSes differ (TURNS)? last: its month's last day.
@@ -129,8 +151,9 @@ int main()
     asm("movl $0x81, %0" : "=r"(command)); // the command line, in this program's segment
     unsigned first = year_at(command), end = year_at(command);
     char mode = mode_at(command);
-    if (first < 1980 || end > 2099 || end < first || mode == '?') {
-        std::cout << "usage: DAYWALK FIRST LAST [OWN | TURNS] (years from 1980 to 2099)" << std::endl;
+    unsigned long short_from = day_at(command, first, end); // the day its count goes short from
+    if (first < 1980 || end > 2099 || end < first || mode == '?' || short_from == 1) {
+        std::cout << "usage: DAYWALK FIRST LAST [OWN | TURNS] [CCYYMMDD] (years from 1980 to 2099)" << std::endl;
         return 2;
     }
     // Does DOS take the time it is given?
@@ -147,6 +170,8 @@ int main()
     unsigned long walked = 0;
     for (; c.year <= end; ++c.count) {
         unsigned last = length[c.month] + (c.month == 2 && c.year % 4 == 0 ? 1 : 0); // 2000 is a leap year
+        if (c.year * 10000UL + c.month * 100 + c.day == short_from)
+            --c.count;
         bool walk = c.year >= first && (mode != 'T' || turn(c, last));
         for (unsigned k = 0; k < (takes_time ? 2 : 1) && walk; ++k) {
             unsigned s = 0;

@@ -25,13 +25,14 @@ _start:
         xor     %bx, %bx
         int     $0x16
         test    %bx, %bx
-        jnz     1f
-        mov     %cs, %bx                # none: this copy's count, 0
-        cmpb    $0, 0x80
-        jne     install
-1:      mov     %bx, %es                # "KEYS": the count of the resident copy
+        jz      1f
+        mov     %bx, %es                # "KEYS": the count of the resident copy
         mov     %es:count, %ax
-        mov     $number_end, %di
+        jmp     2f
+1:      cmpb    $0, 0x80
+        jne     install
+        mov     count, %ax              # none: this copy's, 0
+2:      mov     $number_end, %di
         mov     $10, %cx
 2:      xor     %dx, %dx
         div     %cx
