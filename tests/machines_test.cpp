@@ -3,7 +3,7 @@
 // at this machine and on a scratch copy of the scripts where each piece is
 // taken away in turn; and the QEMU machine's tries on a stand-in QEMU that
 // speaks QMP (tests/fixtures/qemu/): how each ends, the pauses its watcher
-// answers and the picture it takes.
+// answers and the picture it takes, and the watcher's wrong uses.
 
 #include <cstdlib>
 #include <filesystem>
@@ -224,5 +224,31 @@ TEST_F(QemuMachine, EachTryEndsAsQemuDid)
         // what the try made beside the disk goes with it
         EXPECT_FALSE(fs::exists(dir + "/hd-slave.img")) << row.label;
         EXPECT_FALSE(fs::exists(dir + "/qmp.sock")) << row.label;
+    }
+}
+
+// The watcher refuses a wrong use with its usage, or what its limit lacks,
+// and status 2, before it looks for a socket: too few words or too many, an
+// empty one, and no limit or one of no seconds.
+TEST_F(QemuMachine, TheWatcherRefusesAWrongUse)
+{
+    const std::string usage = "qemu-pause.js: usage: node qemu-pause.js QMP_SOCKET SCRATCH_FILE PROMPT [PICTURE]\n",
+                      no_limit = "qemu-pause.js: QEMU_PAUSE_LIMIT gives no limit: give the session's limit in seconds\n",
+                      sock = dir + "/qmp.sock";
+    const struct { std::vector<std::string> args; const char *limit; std::string err; } rows[] = {
+        {{sock, dir + "/scratch"}, "90", usage},
+        {{sock, dir + "/scratch", "Press", dir + "/shot.png", "more"}, "90", usage},
+        {{sock, dir + "/scratch", ""}, "90", usage},
+        {{sock, dir + "/scratch", "Press"}, nullptr, no_limit},
+        {{sock, dir + "/scratch", "Press"}, "0", no_limit},
+    };
+    for (const auto &row : rows) {
+        std::vector<std::string> argv = {"node", SOURCE_DIR "/scripts/machines/qemu-pause.js"};
+        argv.insert(argv.end(), row.args.begin(), row.args.end());
+        run_result r = run(argv, {row.limit ? std::string("QEMU_PAUSE_LIMIT=") + row.limit : "QEMU_PAUSE_LIMIT"});
+        std::string call = std::to_string(row.args.size()) + " words, limit " + (row.limit ? row.limit : "none");
+        EXPECT_EQ(r.status, 2) << call;
+        EXPECT_EQ(r.err, row.err) << call;
+        EXPECT_EQ(r.out, "") << call;
     }
 }
