@@ -14,10 +14,18 @@
 const fs = require("fs");
 const net = require("net");
 
-const [socket, scratch, prompt, picture] = process.argv.slice(2);
+// A wrong use is refused with status 2, before the socket is looked for.
+const given = process.argv.slice(2);
+const [socket, scratch, prompt, picture] = given;
 const limit = Number(process.env.QEMU_PAUSE_LIMIT) * 1000 * 2 / 3;
+function refuse(message) {
+    console.error("qemu-pause.js: " + message);
+    process.exit(2);
+}
+if (given.length < 3 || given.length > 4 || given.some((a) => !a))
+    refuse("usage: node qemu-pause.js QMP_SOCKET SCRATCH_FILE PROMPT [PICTURE]");
 if (!(limit > 0))
-    throw new Error("QEMU_PAUSE_LIMIT gives no limit");
+    refuse("QEMU_PAUSE_LIMIT gives no limit: give the session's limit in seconds");
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function connect() {

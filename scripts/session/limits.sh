@@ -10,8 +10,8 @@
 # clock all the same. A session gets session_tries tries when its emulator
 # fails; a test runs one session at a time, and ctest's limit is above
 # what its sessions can take. DOSBox-X's session script tells a hang from
-# a crash at two thirds of the limit, and the QEMU watcher waits
-# session_limit seconds for its socket and its picture.
+# a crash at two thirds of the limit, and the QEMU watcher waits as long
+# for its socket and its picture.
 session_limit=90
 session_wall_limit=600
 session_tries=5

@@ -1,6 +1,7 @@
 // The session driver's own checks on a real emulator (its set-up that fails,
-// the names and labels of its batch, the statuses it records), and what
-// run.sh shows after its build (scripts/show-runs.sh).
+// a machine that stops by itself, DOSBox-X's limit, the names and labels of
+// its batch, the statuses it records), and what run.sh shows after its
+// build (scripts/show-runs.sh).
 
 #include <regex>
 #include <set>
@@ -20,6 +21,70 @@ TEST(Session, ASetUpThatFailsIsNamedAndNotTried)
     EXPECT_NE(r.err.find("DOSBox: the set-up failed: "), std::string::npos) << r.err;
     EXPECT_EQ(read_file(log), "") << "a try was counted";
     std::filesystem::remove_all(empty);
+    std::filesystem::remove_all(dir);
+}
+
+// A machine that stops by itself in the batch is a DOS that did not
+// finish, as one that hangs: said so, and not tried again. RESTART.COM RESET
+// resets the machine, which ends QEMU's with status 0 (-no-reboot); on the
+// record that stands for the QEMU machine, a session that ends at once.
+TEST(Session, AMachineThatStopsByItselfDidNotFinish)
+{
+    std::string key;
+    for (const std::string &k : emulators())
+        if (describe(k).field("machine") == "qemu" && stands_for_machine(describe(k)))
+            key = k;
+    if (key.empty()) {
+        std::string why = "no DOS kernel can run here on QEMU";
+        skipped_because(why);
+        GTEST_SKIP() << why;
+    }
+    const emulator &e = describe(key);
+    std::string dir = make_temp_dir(), log = dir + "/sessions.log";
+    std::ofstream(dir + "/rows") << "-- RESET\n";
+    // its own log of the sessions, whose line goes to the suite's after
+    std::vector<std::string> env = {"EMULATOR_LOG=" + log};
+    std::string suite_log;
+    for (const std::string &v : session_env())
+        if (v.rfind("EMULATOR_LOG=", 0) == 0)
+            suite_log = v.substr(v.find('=') + 1);
+        else
+            env.push_back(v);
+    run_result r = run({DOS_SESSION, key, BUILD_DIR, dir + "/session", "--rows", dir + "/rows", "--program", "RESTART"},
+                       env);
+    EXPECT_EQ(r.status, 1);
+    std::string said = e.name() + ": DOS did not finish: ";
+    EXPECT_EQ(r.err.substr(0, said.size()), said) << r.err;
+    std::string line = read_file(log);
+    EXPECT_EQ(line.substr(0, key.size() + 3), key + " 1 ") << "the tries: " << line;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/sessions-failed-tries.log")) << read_file(dir + "/sessions-failed-tries.log");
+    std::ofstream(suite_log, std::ios::app) << line;
+    if (!HasFailure())
+        std::filesystem::remove_all(dir);
+    else
+        std::printf("kept for a look: %s\n", dir.c_str());
+}
+
+// DOSBox-X's session script ends a session whose RUN.BAT has not finished
+// within its limit of the processor with status 3, says so, and leaves no
+// result: at a limit of 0 s, at its first look for END.TXT.
+TEST(Session, DOSBoxXEndsARunPastItsLimit)
+{
+    const emulator &e = describe("dosbox-x");
+    if (!e.missing().empty()) {
+        for (const std::string &lacking : pieces(e.missing(), "; "))
+            skipped_because(lacking, e.name());
+        GTEST_SKIP() << e.name() << " cannot run here: " << e.missing();
+    }
+    std::string dir = make_temp_dir();
+    std::filesystem::create_directories(dir + "/disk");
+    run_result r = run({"node", "--liftoff-only", SOURCE_DIR "/scripts/machines/dosbox-x-session.js", dir + "/disk",
+                        dir + "/result", "386", "0"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("RUN\\.BAT did not finish in 0 s of the processor "
+                                                   "\\([0-9.]+ s of the clock\\)\n")))
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/result"));
     std::filesystem::remove_all(dir);
 }
 

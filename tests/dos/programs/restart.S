@@ -6,7 +6,8 @@
 # flag at 40:72h and the CMOS shutdown status (0Fh) cleared, and the
 # processor reset through the keyboard controller (command FEh), once its
 # input buffer is empty (at most 65,536 reads); the boots on Bochs use it,
-# and none on QEMU, which here ends at a reset (-no-reboot). 8086 code.
+# and on QEMU, which here ends at a reset (-no-reboot), one session that
+# shows that ending. 8086 code.
         .code16
         .section .start, "ax"
         .globl  _start
