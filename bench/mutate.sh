@@ -293,8 +293,13 @@ limited() {
     shift
     "$@" > "$l_log" 2>&1 < /dev/null &
     l_pid=$!
-    # the watch, which ends the command, or is ended once the command ends
-    (sleep "$limit" && : > "$l_log.hung" && end_tree "$l_pid") > /dev/null 2>&1 &
+    # the watch, which ends the command where it runs past the limit; it
+    # sleeps a second at a time, so that ended once the command has ended,
+    # it leaves at most a second's sleep behind, and costs no look at every
+    # process (end_tree's) for each command
+    (l_n=0
+     while [ "$l_n" -lt "$limit" ]; do sleep 1; l_n=$((l_n + 1)); done
+     : > "$l_log.hung" && end_tree "$l_pid") > /dev/null 2>&1 &
     l_dog=$!
     l_status=0
     wait "$l_pid" 2>/dev/null || l_status=$?
@@ -303,8 +308,9 @@ limited() {
         rm -f "$l_log.hung"
         return 124
     fi
-    end_tree "$l_dog"
+    kill "$l_dog" 2>/dev/null || true
     wait "$l_dog" 2>/dev/null || true
+    rm -f "$l_log.hung" # where the watch's limit came as the command ended
     return "$l_status"
 }
 
