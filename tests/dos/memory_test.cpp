@@ -29,9 +29,11 @@
 //
 // The rows marked once test bytes of the program's own and of ROOM.COM's,
 // which are the same on every DOS: they run on the record that stands for
-// each machine (stands_for_machine), where they cost least. The others run
-// on every record: what its DOS and its BIOS take from the program's
-// stack, and where its DOS puts SP.
+// each machine (stands_for_machine), where they cost least, but for QEMU's:
+// its DOSes are Bochs's, and there these rows cost three times the
+// processor (3.7 s of it, where DOSBox's, DOSBox-X's and Bochs's cost 0.1,
+// 0.7 and 0.8 s). The others run on every record: what its DOS and its
+// BIOS take from the program's stack, and where its DOS puts SP.
 struct memory_row {
     const char *label;
     const char *reading; // FAKERTC.COM's; empty: the BIOS's own clock
@@ -90,7 +92,7 @@ TEST_P(Memory, RunsInItsNeedInAnyStateOrRefusesInOneLine)
 {
     unsigned long need = elf_symbol("__room"), stack = elf_symbol("__stack_room");
     ASSERT_TRUE(need >= 1000 && stack == DATEWARD_COM_STACK) << "the ELF's __room " << need << ", __stack_room " << stack;
-    bool all = stands_for_machine(e());
+    bool all = stands_for_machine(e()) && e().field("machine") != "qemu";
     std::vector<row> rows;
     std::vector<const memory_row *> of;
     for (const memory_row &m : memory) {
