@@ -61,18 +61,7 @@ _start:
         clc
         int     $0x1a
         jc      1f
-        mov     %dh, %al
-        call    hex
-        mov     $'/', %al
-        stosb
-        mov     %dl, %al
-        call    hex
-        mov     $'/', %al
-        stosb
-        mov     %ch, %al
-        call    hex
-        mov     %cl, %al
-        call    hex
+        call    bcd_date
         jmp     2f
 1:      mov     $failed, %si
         movsw
@@ -82,18 +71,6 @@ _start:
         stosw
 3:      mov     $text, %dx
         jmp     write_out
-
-# Writes AL as two hex digits, as %02x does.
-hex:    aam     $16
-        xchg    %al, %ah
-        call    1f
-        xchg    %al, %ah
-1:      add     $'0', %al
-        cmp     $'9', %al
-        jbe     2f
-        add     $'a' - '9' - 1, %al
-2:      stosb
-        ret
 
 failed: .ascii  "failed"
 

@@ -83,18 +83,7 @@ ticks:  xor     %bp, %bp
 read:   call    fails
         mov     $then, %si
         call    copy
-        mov     %dh, %al                # MM/DD/CCYY
-        call    hex
-        mov     $'/', %al
-        stosb
-        mov     %dl, %al
-        call    hex
-        mov     $'/', %al
-        stosb
-        mov     %ch, %al
-        call    hex
-        mov     %cl, %al
-        call    hex
+        call    bcd_date
         mov     $eol, %si
         call    copy
         jmp     done
@@ -147,18 +136,6 @@ copy:   lodsb
         stosb
         jmp     copy
 1:      ret
-
-# Writes AL as two hex digits.
-hex:    aam     $16
-        xchg    %al, %ah
-        call    1f
-        xchg    %al, %ah
-1:      add     $'0', %al
-        cmp     $'9', %al
-        jbe     2f
-        add     $'a' - '9' - 1, %al
-2:      stosb
-        ret
 
 # The high halves: the 80386's registers from here on.
         .macro  set_high r32, r16
