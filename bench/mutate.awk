@@ -134,10 +134,11 @@ function numbers(i, m, from, to, suffixes, nobracket,    j, e, t, d) {
     }
 }
 
-# ---- C, C++, JavaScript and the linker script
+# ---- C, C++, JavaScript, the linker script and the assembler
 
-# m: line i with its strings as _ and its comments as blanks; the state
-# (a block comment, a template string) carries over lines.
+# m: line i with its strings as _ and its comments as blanks (the
+# assembler's from # or ;); the state (a block comment, a template string)
+# carries over lines.
 function mask_c(s,    m, j, c, c2) {
     m = ""
     if (q != "`")
@@ -161,7 +162,7 @@ function mask_c(s,    m, j, c, c2) {
                     q = ""
                 m = m "_"
             }
-        } else if (c2 == "//" && lang != "ld")
+        } else if (lang == "asm" ? c == "#" || c == ";" : c2 == "//" && lang != "ld")
             break
         else if (c2 == "/*") {
             blk = 1
@@ -236,43 +237,7 @@ function c_line(i, m,    t, p, k) {
     lastcode = t
 }
 
-# ---- GNU assembler, AT&T syntax
-
-function mask_asm(s,    m, j, c) {
-    m = ""
-    for (j = 1; j <= length(s); j++) {
-        c = substr(s, j, 1)
-        if (blk) {
-            if (substr(s, j, 2) == "*/") {
-                blk = 0
-                m = m "  "
-                j++
-            } else
-                m = m " "
-        } else if (q != "") {
-            if (c == "\\") {
-                m = m "__"
-                j++
-            } else {
-                if (c == q)
-                    q = ""
-                m = m "_"
-            }
-        } else if (c == "#" || c == ";")
-            break
-        else if (substr(s, j, 2) == "/*") {
-            blk = 1
-            m = m "  "
-            j++
-        } else if (c == "\"" || c == "'") {
-            q = c
-            m = m "_"
-        } else
-            m = m c
-    }
-    q = ""
-    return m
-}
+# ---- GNU assembler, AT&T syntax (masked as C is: mask_c)
 
 # Line i's labels, mnemonic and operands: A_label (the text of the labels),
 # A_mn and A_mnp (the mnemonic and where it stands), A_opp (where the
@@ -777,7 +742,7 @@ END {
                     depth--
             }
         } else if (lang == "asm") {
-            masked[i] = mask_asm(s)
+            masked[i] = mask_c(s)
             code[i] = trim(masked[i]) != ""
         } else {
             m = mask_c(s)
