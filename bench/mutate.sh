@@ -481,22 +481,28 @@ jobs=$(($(nproc) * 3 / 2 / workers))
 echo "the fast part: $(printf '%s' "$fast" | sed 's/^/ctest /' | tr '\n' ';' | sed 's/;$//; s/;/; then /g'); then the whole suite"
 echo "$(counted "$workers" worker), ctest -j $jobs each"
 
+# each_worker FUNCTION: FUNCTION K for each worker K at once, and once all
+# have ended, a stop where one of them failed (its failed.K says why).
+each_worker() {
+    k=0
+    while [ "$k" -lt "$workers" ]; do
+        k=$((k + 1))
+        "$1" "$k" &
+        pids="$pids $!"
+    done
+    wait
+    pids=
+    for failed in "$work"/failed.*; do
+        [ ! -f "$failed" ] || { echo "$me: $(cat "$failed")" >&2; exit 1; }
+    done
+}
+
 begun=$(date +%s)
 # the set-up's runs may take half an hour; then, unless --limit says, a
 # fault's build or run five times the whole suite's time, 120 s at least
 given_limit=$limit
 limit=${limit:-1800}
-k=0
-while [ "$k" -lt "$workers" ]; do
-    k=$((k + 1))
-    prepare "$k" &
-    pids="$pids $!"
-done
-wait
-pids=
-for failed in "$work"/failed.*; do
-    [ ! -f "$failed" ] || { echo "$me: $(cat "$failed")" >&2; exit 1; }
-done
+each_worker prepare
 awk '{ s[$1] += $2; n[$1]++ } END { printf "without a fault: the build took %d s, the fast part %d s, the whole suite %d s\n",
                                     s["build"] / n["build"], s["fast"] / n["fast"], s["whole"] }' "$work"/*.times
 if [ -z "$given_limit" ]; then
@@ -506,17 +512,7 @@ fi
 echo "a fault's build or run past $limit s is a hang"
 
 echo 1 > "$work/next"
-k=0
-while [ "$k" -lt "$workers" ]; do
-    k=$((k + 1))
-    worker "$k" &
-    pids="$pids $!"
-done
-wait
-pids=
-for failed in "$work"/failed.*; do
-    [ ! -f "$failed" ] || { echo "$me: $(cat "$failed")" >&2; exit 1; }
-done
+each_worker worker
 took=$(($(date +%s) - begun))
 
 # ---- the figures
