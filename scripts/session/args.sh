@@ -40,6 +40,16 @@ date_check() {
     [ "$(date -u -d "$1" +%F 2>/dev/null)" = "$1" ] || fault="Not a date: $1 (${1%-*} has no day ${1##*-})"
 }
 
+# reading_check READING: sets fault to what makes READING no reading that
+# FAKERTC.COM takes (eight hex digits, CCYYMMDD, or FAIL, STOP or HOLD),
+# empty where none.
+reading_check() {
+    case $1 in
+        FAIL|STOP|HOLD|[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]) fault= ;;
+        *) fault="Not a clock reading: $1 (give eight hex digits, CCYYMMDD, FAIL, STOP or HOLD)" ;;
+    esac
+}
+
 # Sets date, time, cpu, fakertc, again, midnight, turn, probe, room, entry,
 # full_disk, program (and program_given, where one was given) and args
 # from the arguments; entry as ROOM.COM takes it, a letter a state. The
@@ -56,13 +66,12 @@ session_args() {
             --fakertc)
                 [ $# -ge 2 ] || session_usage "--fakertc needs a reading"
                 fakertc=$2; shift 2
-                case $fakertc in
-                    FAIL|STOP|HOLD) ;;
-                    [0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f])
-                        case ${1:-} in
-                            [0-9]) fakertc="$fakertc $1"; shift ;;
-                        esac ;;
-                    *) session_usage "Not a clock reading: $fakertc (give eight hex digits, CCYYMMDD, FAIL, STOP or HOLD)" ;;
+                reading_check "$fakertc"
+                [ -z "$fault" ] || session_usage "$fault"
+                # a reading's ticks that fail first, one digit
+                case $fakertc:${1:-} in
+                    FAIL:*|STOP:*|HOLD:*) ;;
+                    *:[0-9]) fakertc="$fakertc $1"; shift ;;
                 esac ;;
             --again) again=1; shift ;;
             --midnight) midnight=1; shift ;;

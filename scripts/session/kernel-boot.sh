@@ -120,10 +120,8 @@ while [ $# -gt 0 ]; do
             r_setclock=$2; shift ;;
         --fakertc)
             in_row "$1"; value "$@"
-            case $2 in
-                FAIL|STOP|HOLD|[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]) ;;
-                *) boot_usage "Not a clock reading: $2 (give eight hex digits, CCYYMMDD, FAIL, STOP or HOLD)" ;;
-            esac
+            reading_check "$2"
+            [ -z "$fault" ] || boot_usage "$fault"
             r_fakertc=$2; shift ;;
         --boot-date)
             in_row "$1"; value "$@"
