@@ -10,21 +10,10 @@
 
 . "$here/session/records.sh"
 
-# shared_wants: "VARIABLE FILE" for each folder that a record names, once.
-shared_wants() {
-    for s_record in $(emulator_list); do
-        (
-            emulator_record "$s_record"
-            [ -z "$folder" ] || printf '%s %s\n' "$folder" "$floppy"
-            [ -z "$driver_folder" ] || printf '%s %s\n' "$driver_folder" "${drivers%% *}"
-        )
-    done | LC_ALL=C sort -u
-}
-
 shared_folders() {
     s_shared=$1 s_lacking=
     # shellcheck disable=SC2046
-    set -- $(shared_wants)
+    set -- $(record_folders)
     while [ $# -gt 0 ]; do
         s_variable=$1 s_file=$2
         shift 2

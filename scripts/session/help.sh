@@ -9,13 +9,7 @@
 # The variables that name the kernels' folders, each once, with the files
 # the records look for there.
 kernel_folders_help() {
-    for e in $(emulator_list); do
-        (
-            emulator_record "$e"
-            [ -z "$folder" ] || echo "$folder $floppy"
-            [ -z "$driver_folder" ] || echo "$driver_folder $drivers"
-        )
-    done | LC_ALL=C sort | awk '$0 != last { printf "  %-17s the folder that holds %s\n", $1, $2 } { last = $0 }'
+    record_folders | awk '{ printf "  %-17s the folder that holds %s\n", $1, $2 }'
 }
 
 # The processors that some emulator here has, each once, auto last.

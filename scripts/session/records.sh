@@ -1,10 +1,11 @@
 # The emulators' records, one a file in scripts/records/: how a record is
 # composed (emulator_record, where each field is described once), the list
-# of them, each described by name (emulator_describe), and what a record
-# lacks here. Sourced, with here set to the scripts folder, by the session's
-# scripts (through args.sh), by the record's shell of each try
-# (session-tries.sh), by help.sh and by .ci/run; a name that has no record
-# is refused through session_usage (args.sh).
+# of them, each described by name (emulator_describe), the folders they
+# name (record_folders), and what a record lacks here. Sourced, with here
+# set to the scripts folder, by the session's scripts (through args.sh), by
+# the record's shell of each try (session-tries.sh), by help.sh and by
+# shared-folders.sh (CI's); a name that has no record is refused through
+# session_usage (args.sh).
 
 . "$here/session/limits.sh"
 
@@ -162,6 +163,19 @@ emulator_describe() {
         done
         printf 'missing=%s\n' "$(emulator_why)"
     )
+}
+
+# record_folders: "VARIABLE FILE" for each folder that a record names, once:
+# the variable that gives it, and the file the record looks for there (its
+# kernel's floppy, or its drivers' first file).
+record_folders() {
+    for r_record in $(emulator_list); do
+        (
+            emulator_record "$r_record"
+            [ -z "$folder" ] || printf '%s %s\n' "$folder" "$floppy"
+            [ -z "$driver_folder" ] || printf '%s %s\n' "$driver_folder" "${drivers%% *}"
+        )
+    done | LC_ALL=C sort -u
 }
 
 # The DOS test programs, by name, as tests/dos/programs/programs.txt lists them.
