@@ -93,15 +93,9 @@ TEST_F(RunScript, HelpExplainsEveryOption)
     EXPECT_EQ(read_file(reached), "") << "the help reached the set-up or the build";
 }
 
-// The help's lines of the emulators, one a record, from the records as
-// dos-session.sh describes them: its name in a column as wide as the longest
-// name, and the rest of every line from the same column on; and at the end
-// of the line, every folder it needs, each with the file it looks for there
-// (a kernel's floppy, and a driver's: FreeDOS under JEMMEX needs two).
-TEST_F(RunScript, HelpListsEachRecordInColumnsWithAllItNeeds)
+// Every record's fields by name, as dos-session.sh --records describes them.
+static std::map<std::string, std::map<std::string, std::string>> described_records()
 {
-    run_result r = run_script({"--help"});
-    ASSERT_EQ(r.status, 0) << r.err;
     std::map<std::string, std::map<std::string, std::string>> records;
     std::istringstream described(run({SOURCE_DIR "/scripts/session/dos-session.sh", "--records"}).out);
     std::string key;
@@ -112,6 +106,19 @@ TEST_F(RunScript, HelpListsEachRecordInColumnsWithAllItNeeds)
         else if (eq != std::string::npos)
             records[key][line.substr(0, eq)] = line.substr(eq + 1);
     }
+    return records;
+}
+
+// The help's lines of the emulators, one a record, from the records as
+// dos-session.sh describes them: its name in a column as wide as the longest
+// name, and the rest of every line from the same column on; and at the end
+// of the line, every folder it needs, each with the file it looks for there
+// (a kernel's floppy, and a driver's: FreeDOS under JEMMEX needs two).
+TEST_F(RunScript, HelpListsEachRecordInColumnsWithAllItNeeds)
+{
+    run_result r = run_script({"--help"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::map<std::string, std::map<std::string, std::string>> records = described_records();
     ASSERT_GE(records.size(), 2u);
     size_t widest = 0;
     for (const auto &record : records)
@@ -271,6 +278,24 @@ static void copy_set_up(const std::string &tree)
         std::filesystem::copy(SOURCE_DIR "/scripts/" + std::string(folder), tree + "/scripts/" + folder);
 }
 
+// A stand-in: a shell script of BODY at PATH.
+static void write_stand_in(const std::string &path, const std::string &body)
+{
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+// In BIN, the tools that the set-up runs itself, and each that it asks for
+// but DOSBox and Bochs, as a stand-in that does nothing.
+static void set_up_tools(const std::string &bin)
+{
+    for (const char *tool : {"dirname", "cat", "rm", "grep", "mkdir", "wc", "tail", "env"})
+        std::filesystem::create_symlink(where(tool), bin + "/" + tool);
+    for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git", "groff",
+                             "qemu-system-i386", "node", "sleep"})
+        write_stand_in(bin + "/" + tool, "");
+}
+
 // Where another install holds the package manager's lock, as on a new
 // machine that updates itself, the set-up waits and tries again; it says a
 // line for each thing it installs, and keeps the package manager's output
@@ -285,15 +310,8 @@ TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
 {
     for (bool fails : {false, true}) {
         std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
-        for (const char *tool : {"dirname", "cat", "rm", "grep", "mkdir", "wc", "tail"})
-            std::filesystem::create_symlink(where(tool), bin + "/" + tool);
-        auto stand_in = [&](const std::string &name, const std::string &body) {
-            std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
-            std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
-        };
-        for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git", "groff",
-                                 "qemu-system-i386", "node", "sleep"})
-            stand_in(tool, "");
+        set_up_tools(bin);
+        auto stand_in = [&](const std::string &name, const std::string &body) { write_stand_in(bin + "/" + name, body); };
         stand_in("id", "echo 0\n");
         stand_in("npm", "echo \"npm $*\" >> '" + calls + "'\necho 'added 1 package'\n");
         stand_in("apt-get", "echo \"$*\" >> '" + calls + "'\necho 'Reading package lists...'\n"
@@ -330,24 +348,6 @@ TEST(SetUp, WaitsForThePackageManagersLockAndKeepsItsOutput)
         std::filesystem::remove_all(bin);
         std::filesystem::remove_all(tree);
     }
-}
-
-// A stand-in: a shell script of BODY at PATH.
-static void write_stand_in(const std::string &path, const std::string &body)
-{
-    std::ofstream(path) << "#!/bin/sh\n" << body;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-}
-
-// In BIN, the tools that the set-up runs itself, and each that it asks for
-// but DOSBox and Bochs, as a stand-in that does nothing.
-static void set_up_tools(const std::string &bin)
-{
-    for (const char *tool : {"dirname", "cat", "rm", "grep", "mkdir", "wc", "tail", "env"})
-        std::filesystem::create_symlink(where(tool), bin + "/" + tool);
-    for (const char *tool : {"cmake", "make", "g++", "faketime", "mformat", "zip", "unzip", "git", "groff",
-                             "qemu-system-i386", "node", "sleep"})
-        write_stand_in(bin + "/" + tool, "");
 }
 
 // A lock that another install holds for good: the set-up waits 10 s at a
@@ -401,10 +401,7 @@ TEST(SetUp, GivesUpOnALockHeldForTenMinutes)
 TEST(TestScript, SaysWhatWasSkippedAndWhatTheSessionsTook)
 {
     std::string bin = make_temp_dir(), tree = make_temp_dir(), calls = bin + "/calls";
-    auto stand_in = [&](const std::string &name, const std::string &body) {
-        std::ofstream(bin + "/" + name) << "#!/bin/sh\n" << body;
-        std::filesystem::permissions(bin + "/" + name, std::filesystem::perms::owner_all);
-    };
+    auto stand_in = [&](const std::string &name, const std::string &body) { write_stand_in(bin + "/" + name, body); };
     stand_in("cmake", "echo \"cmake $*\" >> '" + calls + "'\n");
     stand_in("ctest", "echo \"ctest $*\" >> '" + calls + "'\n"
                       "printf '%s\\t%s\\n' 'DATEWARD_MSDOS is not set' 'MS-DOS 4.00 on Bochs' 'DATEWARD_MSDOS is not set' "
@@ -441,23 +438,12 @@ TEST(TestScript, SaysWhatWasSkippedAndWhatTheSessionsTook)
 static std::map<std::string, std::string> folders_the_records_name()
 {
     std::map<std::string, std::string> wants;
-    std::istringstream described(run({SOURCE_DIR "/scripts/session/dos-session.sh", "--records"}).out);
-    std::map<std::string, std::string> f;
-    auto take = [&] {
+    for (auto &[key, f] : described_records()) {
         if (!f["folder"].empty())
             wants[f["folder"]] = f["floppy"];
         if (!f["driver_folder"].empty())
             wants[f["driver_folder"]] = f["drivers"].substr(0, f["drivers"].find(' '));
-        f.clear();
-    };
-    for (std::string line; std::getline(described, line);) {
-        if (line.rfind("record=", 0) == 0)
-            take();
-        size_t eq = line.find('=');
-        if (eq != std::string::npos)
-            f[line.substr(0, eq)] = line.substr(eq + 1);
     }
-    take();
     return wants;
 }
 
