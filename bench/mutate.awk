@@ -390,9 +390,10 @@ function mask_sh(s,    m, j, c, top) {
         if (top == "S") {
             if (c == "'")
                 sdepth--
-        } else if (c == "\\")
+        } else if (c == "\\") { # the character after it, masked too
+            m = m "_"
             j++
-        else if (top == "D") {
+        } else if (top == "D") {
             if (c == "\"")
                 sdepth--
             else if (substr(s, j, 2) == "$(") {
