@@ -17,9 +17,9 @@
 # and makes one fault at a time, builds, runs, and puts the file back, so
 # that a fault costs an incremental build; a fault in a CMake file is
 # built in an empty build folder, so that no file of an earlier build
-# stands in for one it no longer makes, and so is the one after it. Each worker runs its
-# tests with a TMPDIR of its own, and run as root, as nobody (setpriv): a
-# fault may write or remove anywhere its user may. The DOS kernels' folders
+# stands in for one it no longer makes, and so is the one after it. Each
+# worker runs its tests with a TMPDIR of its own, and run as root, as
+# nobody (setpriv): a fault may write or remove anywhere its user may. The DOS kernels' folders
 # (DATEWARD_FREEDOS and the rest) reach the suite from the environment.
 # Everything is made in one folder, build/mutate.XXXXXX of the checkout,
 # and removed when it ends, also when interrupted.

@@ -17,7 +17,6 @@ cmake --build build -j "$(nproc)" > /dev/null
 out=$(mktemp)
 trap 'rm -f "$out" "$out.log"' EXIT
 
-here=$(pwd)/scripts
 . scripts/session/session-tries.sh
 
 children_ms "$out"
