@@ -142,7 +142,6 @@ ticks:   .word  0                       # the ticks that a reading fails for
 started: .byte  0                       # 1 once the first call has come
 first:   .word  0                       # the tick count at the first call
 reading: .byte  0, 0, 0, 0
-        .balign 16                      # the resident copy ends at a paragraph
 end:
 
         .section .note.GNU-stack, "", @progbits

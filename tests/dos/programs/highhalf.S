@@ -50,7 +50,6 @@ spoil:  pushf
 old21:  .word   0, 0
 old1a:  .word   0, 0
 salt:   .word   0x8001
-        .balign 16                      # the resident copy ends at a paragraph
 end:
 
         .section .note.GNU-stack, "", @progbits

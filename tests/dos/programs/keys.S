@@ -200,6 +200,5 @@ old10:  .word   0, 0
 answered: .byte 0
 text_length: .word 0
 text:   .space  80
-        .balign 16                      # the resident copy ends at a paragraph
 end:
         .section .note.GNU-stack, "", @progbits

@@ -558,8 +558,7 @@ state:  .byte   0
         .lcomm  program, 80
         .lcomm  tail, 130
         .lcomm  text, 80
-        .local  stack                   # at a paragraph: ROOM keeps up to its
-        .comm   stack, 256, 16          # top, a paragraph's end
+        .lcomm  stack, 256
 stack_top = stack + 256
 
         .section .note.GNU-stack, "", @progbits

@@ -71,7 +71,6 @@ dos:    ljmp    *%cs:old
 
 old:    .word   0, 0
 armed:  .byte   1
-        .balign 16                      # the resident copy ends at a paragraph
 end:
 
         .section .note.GNU-stack, "", @progbits
