@@ -129,14 +129,6 @@ latch:  pushf
         popf
         ret
 
-# Writes the text at SI up to its 0 byte.
-copy:   lodsb
-        test    %al, %al
-        jz      1f
-        stosb
-        jmp     copy
-1:      ret
-
 # The high halves: the 80386's registers from here on.
         .macro  set_high r32, r16
         ror     $16, %\r32
@@ -290,6 +282,7 @@ calls:          .word   0
 seen:           .word   0, 0, 0
 
 #include "helpers.inc"
+#include "report.inc"
 
 text:
         .section .note.GNU-stack, "", @progbits
