@@ -166,9 +166,6 @@ protected:
         EXPECT_EQ(file("FILESRM.TXT"), "FDOS/PACKAGES/\n") << "what FDINST REMOVE left";
     }
 
-    // As a SvarDOS user meets PKG: the five files under DOSDIR (BIN is
-    // DOSDIR itself), a second install refused, LIST, UPDATE with the same
-    // file, and RM, which takes away what the install put there.
     // What kernel-boot.sh's header says it leaves in DIR, and nothing more:
     // what the way's install and removal said and left, the program, and a
     // folder for each row, which holds what the boot left and the sessions'
@@ -202,6 +199,9 @@ protected:
         EXPECT_TRUE(left == said) << "left in DIR:" << names;
     }
 
+    // As a SvarDOS user meets PKG: the five files under DOSDIR (BIN is
+    // DOSDIR itself), a second install refused, LIST, UPDATE with the same
+    // file, and RM, which takes away what the install put there.
     void installed_by_pkg() const
     {
         const char *extracted = "appinfo\\dateward.lsm -> C:\\SVARDOS\\appinfo\\\r\n"
