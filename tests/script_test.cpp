@@ -939,9 +939,12 @@ TEST_F(ScriptUse, AWrongUseIsRefusedBeforeWhatIsLacking)
 }
 
 // What a kernel's record lacks here: its folder not given, a folder without
-// its floppy, and (for the install) a floppy without its installer beside it.
+// its floppy, and (for the install) a floppy without its installer beside it;
+// its status is none of a script's others (0 done, 1 failed, 2 a wrong use).
 TEST_F(ScriptUse, WhatTheRecordLacksHasAStatusOfItsOwn)
 {
+    for (int other : {0, 1, 2})
+        EXPECT_NE(LACKING_STATUS, other) << "what is lacking has a script's status " << other << " too";
     std::string floppy_alone = dir + "/floppy";
     std::filesystem::create_directories(floppy_alone);
     std::ofstream(floppy_alone + "/FDBOOT.IMG") << "";
